@@ -1,0 +1,288 @@
+// Benchmark of the engine's text work on the real automation objects (not a timed test).
+//
+// Generates a chat text of entry notices among other chat lines and times, on it:
+//   extractBetween   the names between "通知： [" and "] 进入 [" (VBScript.RegExp),
+//   removeDuplicates on those names (Microsoft.XMLDOM),
+//   history test     countOccurrences of every distinct name in a history of as many names,
+// and, as the floor, a plain byte scan of the text for the left marker. At the single size:
+// 10,000 notices of 2,000 distinct names in about 1 MiB; then the same at twice the size.
+//
+// Usage: bench_text_work [runs]   (default 9; each figure is the median of the runs, after one
+// run that warms the objects up; the cold first run is printed as well).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/dedupe.h"
+#include "engine/extract.h"
+#include "engine/gbk.h"
+#include "engine/pattern_matcher.h"
+#include "engine/text.h"
+
+namespace brindel {
+namespace {
+
+struct Lcg {
+  std::uint32_t state;
+  std::uint32_t next() { return state = state * 1664525u + 1013904223u; }
+  std::uint32_t below(std::uint32_t n) { return (next() >> 8) % n; }
+};
+
+struct Workload {
+  Text chat;
+  TextArray names;  // the distinct names
+  Text history;     // as many names, one per line; half of them among `names`
+  int notices = 0;
+};
+
+// Names of two to four common characters, some with a digit or an ASCII part, all distinct.
+TextArray makeNames(int count, Lcg& random) {
+  const std::u8string_view pool =
+      u8"张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗梁宋郑谢韩唐冯于董萧程曹袁邓许傅沈曾彭吕苏卢"
+      u8"蒋蔡贾丁魏薛叶阎余潘杜戴夏钟汪田任姜范方石姚谭廖邹熊金陆郝孔白崔康毛邱秦江史顾侯邵孟"
+      u8"龙万段雷钱汤尹黎易常武乔贺赖龚文明华国建平志伟强军磊洋勇艳杰娟涛超秀英芳丽敏静";
+  const Text characters = gbk(pool);  // two bytes each
+  const int characterCount = static_cast<int>(characters.size() / 2);
+  TextArray names;
+  std::vector<Text> seen;
+  while (static_cast<int>(names.size()) < count) {
+    Text name;
+    const int length = 2 + static_cast<int>(random.below(3));
+    for (int i = 0; i < length; ++i) name += characters.substr(2 * random.below(characterCount), 2);
+    switch (random.below(10)) {
+      case 0:
+        name += std::to_string(random.below(100));
+        break;
+      case 1:
+        name = "xx" + name;
+        break;
+      default:
+        break;
+    }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    seen.push_back(name);
+    names.push_back(name);
+  }
+  return names;
+}
+
+Workload makeWorkload(int notices, int distinct, std::uint32_t seed) {
+  Lcg random{seed};
+  Workload w;
+  w.notices = notices;
+  w.names = makeNames(distinct, random);
+  const TextArray others = makeNames(distinct / 2, random);  // names never in the chat...
+  const Text left = gbk(u8"通知： [");
+  const Text right = gbk(u8"] 进入 [");
+  const Text channel = gbk(u8"闲聊频道]");
+  const Text said[] = {gbk(u8"：大家好，今天天气不错"),   gbk(u8"：有人在吗？"),
+                       gbk(u8"：欢迎新朋友，请先看公告"), gbk(u8"：哈哈哈哈"),
+                       gbk(u8"：晚上八点开会，别迟到了"), gbk(u8"：收到")};
+  // Every name enters once in the first `distinct` notices (shuffled), then at random.
+  std::vector<int> order(static_cast<std::size_t>(notices));
+  for (int i = 0; i < notices; ++i)
+    order[i] = i < distinct ? i : static_cast<int>(random.below(distinct));
+  for (int i = distinct - 1; i > 0; --i) std::swap(order[i], order[random.below(i + 1)]);
+  w.chat.reserve(static_cast<std::size_t>(notices) * 110);
+  char stamp[32];
+  for (int i = 0; i < notices; ++i) {
+    const int minute = i / 20;
+    std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", (minute / 60) % 24, minute % 60,
+                  i % 60);
+    w.chat += stamp + left + w.names[order[i]] + right + channel + "\r\n";
+    // About two other chat lines per notice bring the text to about 100 bytes per notice.
+    for (int k = 0; k < 2; ++k) {
+      w.chat += stamp + w.names[random.below(distinct)] + said[random.below(6)] + "\r\n";
+    }
+  }
+  // The history: half of the distinct names (greeted before), half of other names.
+  for (int i = 0; i < distinct; ++i) {
+    const Text& name = i % 2 == 0 ? w.names[i] : others[(i / 2) % others.size()];
+    w.history += name + "\r\n";
+  }
+  return w;
+}
+
+double nowMs() {
+  LARGE_INTEGER counter, frequency;
+  QueryPerformanceCounter(&counter);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The floor: a plain byte scan of the text for the left marker (count of its places).
+int byteScan(const Text& text, const Text& marker) {
+  int found = 0;
+  const char* p = text.data();
+  const char* end = p + text.size() - marker.size() + 1;
+  const char first = marker[0];
+  for (; p < end; ++p) {
+    if (*p == first && std::memcmp(p, marker.data(), marker.size()) == 0) ++found;
+  }
+  return found;
+}
+
+// The message dispatch of the real cycle: every waiting message, without waiting.
+void dispatchWaiting() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+    if (message.message == WM_QUIT) return;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+struct Figures {
+  double extract = 0, execute = 0, collect = 0, dedupe = 0, dedupeOne = 0, history = 0,
+         historyDispatch = 0, scan = 0, coldExtract = 0, coldDedupe = 0;
+  std::size_t bytes = 0;
+  int extracted = 0, left = 0, greeted = 0, scanned = 0, notices = 0, distinct = 0;
+};
+
+Figures measure(const Workload& w, int runs) {
+  const Text left = gbk(u8"通知： [");
+  const Text right = gbk(u8"] 进入 [");
+  Figures f;
+  f.bytes = w.chat.size();
+  f.notices = w.notices;
+  f.distinct = static_cast<int>(w.names.size());
+  std::vector<double> extract, execute, collect, dedupe, dedupeOne, history, historyDispatch, scan;
+  for (int run = 0; run <= runs; ++run) {
+    // The three steps back to back, as the cycle runs them (each step pays for what the one
+    // before it leaves behind, such as the memory that the freed match collection gives back).
+    TextArray names;
+    const double t0 = nowMs();
+    f.extracted = extractBetween(w.chat, left, right, names);
+    const double t1 = nowMs();
+    IntArray none;
+    f.left = removeDuplicates(names, none, 0);
+    const double t2 = nowMs();
+    int greeted = 0;
+    for (const Text& name : names) {
+      if (countOccurrences(w.history, name) > 0) ++greeted;
+    }
+    const double t3 = nowMs();
+    f.greeted = greeted;
+
+    // The history test with the cycle's message dispatch after every step.
+    int greetedDispatch = 0;
+    for (const Text& name : names) {
+      if (countOccurrences(w.history, name, false, dispatchWaiting) > 0) ++greetedDispatch;
+    }
+    const double t4 = nowMs();
+    if (greetedDispatch != greeted) std::printf("!! the dispatching history test differs\n");
+
+    // The floor.
+    f.scanned = byteScan(w.chat, left);
+    const double t5 = nowMs();
+
+    // The Part's one-element set, after a fresh extraction as in the sequence above.
+    TextArray literal;
+    extractBetween(w.chat, left, right, literal);
+    const double o0 = nowMs();
+    detail::removeDuplicates(literal, none, 0, 1);
+    const double o1 = nowMs();
+    if (literal != names) std::printf("!! the one-element set differs\n");
+
+    // extractBetween's two parts on their own: the Execute and the reading of the captures.
+    double e0, e1, e2;
+    {
+      PatternMatcher matcher;
+      e0 = nowMs();
+      matcher.search(escapePattern(left) + "([^\\n]*?)" + escapePattern(right), w.chat);
+      e1 = nowMs();
+      const TextArray groups = matcher.allFirstGroups();
+      e2 = nowMs();
+    }
+    if (run == 0) {
+      f.coldExtract = t1 - t0;
+      f.coldDedupe = t2 - t1;
+      continue;
+    }
+    extract.push_back(t1 - t0);
+    dedupe.push_back(t2 - t1);
+    history.push_back(t3 - t2);
+    historyDispatch.push_back(t4 - t3);
+    scan.push_back(t5 - t4);
+    dedupeOne.push_back(o1 - o0);
+    execute.push_back(e1 - e0);
+    collect.push_back(e2 - e1);
+  }
+  f.extract = median(extract);
+  f.execute = median(execute);
+  f.collect = median(collect);
+  f.dedupe = median(dedupe);
+  f.dedupeOne = median(dedupeOne);
+  f.history = median(history);
+  f.historyDispatch = median(historyDispatch);
+  f.scan = median(scan);
+  return f;
+}
+
+void print(const char* label, const Figures& f) {
+  std::printf("%s: %zu bytes of chat, %d notices of %d names, history of %d names\n", label,
+              f.bytes, f.notices, f.distinct, f.distinct);
+  std::printf("  extractBetween     %8.2f ms  (%d names; cold first run %.2f ms)\n", f.extract,
+              f.extracted, f.coldExtract);
+  std::printf("    of it: Execute   %8.2f ms, reading the captures %.2f ms\n", f.execute,
+              f.collect);
+  std::printf("  removeDuplicates   %8.2f ms  (%d left; %d buckets; cold first run %.2f ms)\n",
+              f.dedupe, f.left, detail::kBuckets, f.coldDedupe);
+  std::printf("    the Part's one-element set: %.2f ms\n", f.dedupeOne);
+  std::printf("  history test       %8.2f ms  (%d of them greeted before)\n", f.history, f.greeted);
+  std::printf("    with dispatch    %8.2f ms  (PeekMessage after every step, as in the cycle)\n",
+              f.historyDispatch);
+  std::printf("  three steps        %8.2f ms  (aim: 50 ms at the single size)\n",
+              f.extract + f.dedupe + f.history);
+  std::printf("  byte scan (floor)  %8.3f ms  (%d left markers)\n", f.scan, f.scanned);
+}
+
+}  // namespace
+}  // namespace brindel
+
+int main(int argc, char** argv) {
+  using namespace brindel;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  // "outer": the thread holds a COM initialisation of its own for the whole run, so that the
+  // pairs of each matcher and document nest inside it (as in a program that initialises COM
+  // once at start-up). Without it each call opens and closes the thread's apartment.
+  const bool outer = argc > 2 && std::strcmp(argv[2], "outer") == 0;
+  if (outer) CoInitialize(nullptr);
+  std::printf("COM: %s\n", outer ? "initialised once for the whole run (outer)"
+                                 : "initialised by each call only");
+  std::printf("bench_text_work: median of %d runs after a warm-up run\n", runs);
+  const Workload single = makeWorkload(10000, 2000, 20261211);
+  const Workload twice = makeWorkload(20000, 4000, 20261211);
+  const Figures a = measure(single, runs);
+  print("single size", a);
+  const Figures b = measure(twice, runs);
+  print("double size", b);
+
+  const double stepsA = a.extract + a.dedupe + a.history;
+  const double stepsB = b.extract + b.dedupe + b.history;
+  std::printf("ratios, double size / single size (2.00 is linear):\n");
+  std::printf(
+      "  extractBetween %.2f, removeDuplicates %.2f (one-element set %.2f), history test %.2f,"
+      " three steps %.2f, byte scan %.2f\n",
+      b.extract / a.extract, b.dedupe / a.dedupe, b.dedupeOne / a.dedupeOne, b.history / a.history,
+      stepsB / stepsA, b.scan / a.scan);
+  std::printf("ratios, step / byte scan at the single size:\n");
+  std::printf("  extractBetween %.0f, removeDuplicates %.0f, history test %.0f, three steps %.0f\n",
+              a.extract / a.scan, a.dedupe / a.scan, a.history / a.scan, stepsA / a.scan);
+  std::printf("verdict: three steps %.2f ms at the single size: %s\n", stepsA,
+              stepsA <= 50.0 ? "within the 50 ms aim" : "ABOVE the 50 ms aim");
+  if (outer) CoUninitialize();
+  return 0;
+}

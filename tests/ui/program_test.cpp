@@ -74,19 +74,19 @@ struct ProcessWindows {
   std::vector<HWND> visible;
 };
 
+BOOL CALLBACK collectVisibleWindow(HWND window, LPARAM context) {
+  auto* windows = reinterpret_cast<ProcessWindows*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == windows->processId && IsWindowVisible(window)) {
+    windows->visible.push_back(window);
+  }
+  return TRUE;
+}
+
 std::vector<HWND> visibleWindowsOf(DWORD processId) {
   ProcessWindows found{processId, {}};
-  EnumWindows(
-      [](HWND window, LPARAM context) -> BOOL {
-        auto* windows = reinterpret_cast<ProcessWindows*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == windows->processId && IsWindowVisible(window)) {
-          windows->visible.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumWindows(collectVisibleWindow, reinterpret_cast<LPARAM>(&found));
   return found.visible;
 }
 

@@ -93,26 +93,31 @@ std::string windowText(HWND window) {
   return text;
 }
 
+namespace {
+
+struct TopWindowSearch {
+  DWORD processId;
+  const char* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectTopWindow(HWND window, LPARAM parameter) {
+  auto& search = *reinterpret_cast<TopWindowSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  char name[256] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (owner == search.processId && (!search.className || std::string(name) == search.className)) {
+    search.found.push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
 std::vector<HWND> topWindowsOf(DWORD processId, const char* className) {
-  struct Search {
-    DWORD processId;
-    const char* className;
-    std::vector<HWND> found;
-  } search{processId, className, {}};
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        auto& search = *reinterpret_cast<Search*>(parameter);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char name[256] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (owner == search.processId &&
-            (!search.className || std::string(name) == search.className)) {
-          search.found.push_back(window);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TopWindowSearch search{processId, className, {}};
+  EnumWindows(collectTopWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

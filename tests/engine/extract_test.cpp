@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gbk.h"
+#include "engine/pattern_matcher.h"
 
 namespace brindel {
 namespace {
@@ -207,6 +208,59 @@ TEST(ExtractBetween, PutsBackTheMarkersAsTheCallerWroteThem) {
   EXPECT_EQ(extractBetween("xa[Bob]bx", "A[", "]B", results, 0, {}, {}, true, true), 1);
   EXPECT_THAT(results, ElementsAre("A[Bob]B"));
 }
+
+// extractBetween hands Execute only the lines that hold the left marker when the markers allow
+// it; the result must be what the whole text gives.
+TextArray overTheWholeText(const Text& text, const Text& left, const Text& right) {
+  PatternMatcher matcher;
+  matcher.search(escapePattern(left) + "([^\\n]*?)" + escapePattern(right), text);
+  TextArray all;
+  for (std::int32_t i = 1; i <= matcher.matchCount(); ++i)
+    all.push_back(matcher.subMatchText(i, 1));
+  return all;
+}
+
+struct WholeTextCase {
+  const char* what;
+  Text text;
+  Text left;
+  Text right;
+};
+
+class ExtractLineFilterTest : public testing::TestWithParam<WholeTextCase> {};
+
+TEST_P(ExtractLineFilterTest, GivesWhatTheWholeTextGives) {
+  const WholeTextCase& c = GetParam();
+  TextArray results;
+  extractBetween(c.text, c.left, c.right, results);
+  EXPECT_EQ(results, overTheWholeText(c.text, c.left, c.right)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractLineFilterTest,
+    testing::Values(
+        WholeTextCase{"notices among chat lines, no final line feed",
+                      gbk(u8"闲聊\r\n") + notice(u8"张三") + "\r\n" + gbk(u8"闲聊\n") +
+                          notice(u8"李四") + " " + notice(u8"王五"),
+                      kLeft, kRight},
+        WholeTextCase{"a left marker whose right marker is on the next line",
+                      kLeft + gbk(u8"张三\r\n") + kRight + "\r\n" + notice(u8"李四"), kLeft,
+                      kRight},
+        WholeTextCase{"a left marker split by a line feed", gbk(u8"通知：\n [张三] 进入 ["), kLeft,
+                      kRight},
+        WholeTextCase{"letters of either case", "xa[Bob]bx\nqq\nA[x]B a[y]b\n", "A[", "]B"},
+        WholeTextCase{
+            "broken GBK bytes around the markers",
+            Text("\x81\n\xCD") + kLeft + "\xFF\x80" + kRight + "\n\xCD\xA8" + kLeft + "a" + kRight,
+            kLeft, kRight},
+        WholeTextCase{"the left marker's bytes across a character boundary",
+                      Text("\xB0") + kLeft + "x" + kRight + "\n" + notice(u8"乙"), kLeft, kRight},
+        WholeTextCase{"a marker with a dot gets the whole text", "<a>1</a>\n<b>2</b>", "<.>",
+                      "</.>"},
+        WholeTextCase{"a full-width letter in the marker gets the whole text",
+                      gbk(u8"Ａ[x]Ｂ ａ[y]ｂ\n"), gbk(u8"Ａ["), gbk(u8"]Ｂ")},
+        WholeTextCase{"a CR inside names",
+                      kLeft + "a\rb" + kRight + "\r\n\r" + kLeft + "\r" + kRight, kLeft, kRight}));
 
 TEST(ExtractBetween, ManyNoticesInOrder) {
   Text text;

@@ -78,6 +78,7 @@ bool lineFilterApplies(const Text& left, const Text& right) {
 }
 
 Text linesWithMarker(const Text& text, const Text& left) {
+  if (left.empty() || left.find('\n') != Text::npos) return text;
   Text kept;
   const std::string_view all(text);
   std::size_t lineStart = 0;  // always the start of a line

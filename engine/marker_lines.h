@@ -10,7 +10,8 @@ namespace brindel {
 bool lineFilterApplies(const Text& left, const Text& right);
 
 // The lines of text (each with its line feed) that hold left at any byte, ASCII letters of
-// either case, in order.
+// either case, in order. A left that is empty or holds a line feed gives the whole text: no
+// line can be ruled out for it.
 Text linesWithMarker(const Text& text, const Text& left);
 
 }  // namespace brindel

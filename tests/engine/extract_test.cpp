@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gbk.h"
+#include "engine/marker_lines.h"
 #include "engine/pattern_matcher.h"
 
 namespace brindel {
@@ -261,6 +262,35 @@ INSTANTIATE_TEST_SUITE_P(
                       gbk(u8"Ａ[x]Ｂ ａ[y]ｂ\n"), gbk(u8"Ａ["), gbk(u8"]Ｂ")},
         WholeTextCase{"a CR inside names",
                       kLeft + "a\rb" + kRight + "\r\n\r" + kLeft + "\r" + kRight, kLeft, kRight}));
+
+struct MarkerLinesCase {
+  const char* what;
+  Text text;
+  Text left;
+  Text expected;
+};
+
+class LinesWithMarkerTest : public testing::TestWithParam<MarkerLinesCase> {};
+
+TEST_P(LinesWithMarkerTest, KeepsTheWholeLinesThatHoldTheMarker) {
+  const MarkerLinesCase& c = GetParam();
+  EXPECT_EQ(linesWithMarker(c.text, c.left), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinesWithMarkerTest,
+    testing::Values(
+        MarkerLinesCase{"in order, letters of either case, last line without a line feed",
+                        "a[1\nno\r\nA[2\r\nx a[", "a[", "a[1\nA[2\r\nx a["},
+        MarkerLinesCase{"at any byte, across a character boundary",
+                        Text("\xB0") + kLeft + "\n" + gbk(u8"闲聊\n"), kLeft,
+                        Text("\xB0") + kLeft + "\n"},
+        MarkerLinesCase{"no line holds it", gbk(u8"闲聊\n"), kLeft, ""},
+        // Markers that no line can be ruled out for: once, an empty one kept nothing and one
+        // with a line feed kept the line before it.
+        MarkerLinesCase{"an empty marker keeps every line", "a\nb", "", "a\nb"},
+        MarkerLinesCase{"a marker with a line feed keeps every line", "ax\nyb\nc\n", "x\ny",
+                        "ax\nyb\nc\n"}));
 
 TEST(ExtractBetween, ManyNoticesInOrder) {
   Text text;

@@ -1,7 +1,10 @@
 // sim_client: a stand-in for the voice-chat client that Brindel drives, for tests and demos.
 // Usage: sim_client [--room NUMBER] [--channel NAME] [--menu 158|188|alternate|never|wrong]
 //                   [--notice MS:NAME]... [--say MS:TEXT]... [--preload COUNT]
+//                   [--notice-hex MS:HEX]... [--say-hex MS:HEX]... [--filler BYTES]
+//                   [--copy text|picture] [--copy-tail HEX]
 //                   [--scenario FILE] [--transcript FILE] [--close-at MS]
+// MS may be "cue": the line is shown when a test cues it (sim_control.h), one per cue.
 
 #include <windows.h>
 

@@ -5,6 +5,7 @@
 
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
+#include "tools/sim_client/hex_bytes.h"
 
 namespace brindel::sim {
 namespace {
@@ -17,6 +18,12 @@ std::optional<std::int64_t> readNumber(const std::string& text) {
   return value;
 }
 
+std::optional<CopyMode> readCopyMode(const std::string& text) {
+  if (text == "text") return CopyMode::Text;
+  if (text == "picture") return CopyMode::Picture;
+  return std::nullopt;
+}
+
 std::optional<MenuMode> readMenuMode(const std::string& text) {
   if (text == "158") return MenuMode::Short;
   if (text == "188") return MenuMode::Tall;
@@ -26,12 +33,18 @@ std::optional<MenuMode> readMenuMode(const std::string& text) {
   return std::nullopt;
 }
 
-// "MS:TEXT" as given to --notice and --say.
-std::string addTimedEvent(const std::string& value, bool isNotice, Scenario& scenario) {
+// "MS:TEXT" or "cue:TEXT" as given to --notice and --say, the text in hex for their -hex forms.
+std::string addTimedEvent(const std::string& value, bool isNotice, bool inHex, Scenario& scenario) {
   const auto colon = value.find(':');
-  const auto atMs = readNumber(value.substr(0, colon));
-  if (colon == std::string::npos || !atMs) return "expected MS:TEXT, got '" + value + "'";
-  scenario.events.push_back({*atMs, isNotice, value.substr(colon + 1)});
+  const std::string when = value.substr(0, colon);
+  const bool cued = when == "cue";
+  const auto atMs = cued ? std::optional<std::int64_t>(0) : readNumber(when);
+  if (colon == std::string::npos || !atMs)
+    return "expected MS:TEXT or cue:TEXT, got '" + value + "'";
+  const std::string text = value.substr(colon + 1);
+  const auto bytes = inHex ? bytesOfHex(text) : std::optional<Text>(text);
+  if (!bytes) return "expected hex bytes, got '" + text + "'";
+  scenario.events.push_back({*atMs, isNotice, *bytes, cued});
   return {};
 }
 
@@ -59,11 +72,25 @@ std::string applyOption(const std::string& option, const std::string& value, Sce
     if (!mode) return "--menu takes 158, 188, alternate, never or wrong";
     scenario.menu = *mode;
   } else if (option == "--notice" || option == "--say") {
-    return addTimedEvent(value, option == "--notice", scenario);
+    return addTimedEvent(value, option == "--notice", false, scenario);
+  } else if (option == "--notice-hex" || option == "--say-hex") {
+    return addTimedEvent(value, option == "--notice-hex", true, scenario);
   } else if (option == "--preload") {
     const auto count = readNumber(value);
     if (!count) return "--preload takes a count";
     scenario.preload = static_cast<int>(*count);
+  } else if (option == "--filler") {
+    const auto bytes = readNumber(value);
+    if (!bytes) return "--filler takes a number of bytes";
+    scenario.fillerBytes = static_cast<std::size_t>(*bytes);
+  } else if (option == "--copy") {
+    const auto mode = readCopyMode(value);
+    if (!mode) return "--copy takes text or picture";
+    scenario.copy = *mode;
+  } else if (option == "--copy-tail") {
+    const auto bytes = bytesOfHex(value);
+    if (!bytes) return "--copy-tail takes hex bytes";
+    scenario.copyTail = *bytes;
   } else if (option == "--close-at") {
     scenario.closeAtMs = readNumber(value);
     if (!scenario.closeAtMs) return "--close-at takes milliseconds";
@@ -102,19 +129,21 @@ std::string applyScenarioLine(const Text& line, Scenario& scenario) {
       keyEnd == std::string::npos ? keyEnd : line.find_first_not_of(" \t", keyEnd);
   const std::string value = valueStart == std::string::npos ? "" : line.substr(valueStart);
 
-  if (const auto atMs = readNumber(key)) {
+  const bool cued = key == "cue";
+  if (const auto atMs = cued ? std::optional<std::int64_t>(0) : readNumber(key)) {
     const auto kindEnd = value.find_first_of(" \t");
     const std::string kind = value.substr(0, kindEnd);
     const auto textStart =
         kindEnd == std::string::npos ? kindEnd : value.find_first_not_of(" \t", kindEnd);
     const std::string text = textStart == std::string::npos ? "" : value.substr(textStart);
     if (kind != "notice" && kind != "say")
-      return "expected '<ms> notice <name>' or '<ms> say <text>'";
-    scenario.events.push_back({*atMs, kind == "notice", text});
+      return "expected '<ms|cue> notice <name>' or '<ms|cue> say <text>'";
+    scenario.events.push_back({*atMs, kind == "notice", text, cued});
     return {};
   }
   if (key == "close") return applyOption("--close-at", value, scenario);
-  if (key == "room" || key == "channel" || key == "menu" || key == "preload") {
+  if (key == "room" || key == "channel" || key == "menu" || key == "preload" || key == "filler" ||
+      key == "copy") {
     return applyOption("--" + key, value, scenario);
   }
   return "unknown scenario line '" + line + "'";
@@ -126,6 +155,11 @@ Text noticeLine(const Text& name, const Text& channel) {
 
 Text preloadName(int index) {
   return gbk(u8"用户") + std::to_string(1000 + index % 2000);
+}
+
+Text fillerLine(int index) {
+  return gbk(u8"用户") + std::to_string(5000 + index % 700) +
+         gbk(u8"：今晚八点老地方见，记得带上耳机和麦克风，不见不散。#") + std::to_string(index);
 }
 
 }  // namespace brindel::sim

@@ -8,6 +8,8 @@
 #include "automation/scoped_win.h"
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
+#include "tools/sim_client/hex_bytes.h"
+#include "tools/sim_client/sim_control.h"
 
 namespace brindel::sim {
 namespace {
@@ -21,6 +23,7 @@ constexpr UINT_PTR kScheduleTimer = 1;
 constexpr UINT kScheduleTickMs = 10;
 constexpr int kLineHeight = 18;
 constexpr int kWrongMenuHeight = 170;
+constexpr int kPictureSide = 8;
 
 bool contains(const RECT& area, POINT point) {
   return point.x >= area.left && point.x < area.right && point.y >= area.top &&
@@ -29,6 +32,20 @@ bool contains(const RECT& area, POINT point) {
 
 POINT pointOf(LPARAM lParam) {
   return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// A small white bitmap as CF_DIB bytes: what a client that copies a picture leaves.
+std::string pictureBytes() {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = kPictureSide;
+  header.biHeight = kPictureSide;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(kPictureSide * kPictureSide * 3, '\xFF');  // rows of 24 bytes need no padding
+  return bytes;
 }
 
 Text channelTitle(const Scenario& scenario) {
@@ -51,6 +68,11 @@ SimClient::SimClient(Scenario scenario, HINSTANCE instance)
       font_(CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                         "WenQuanYi Micro Hei")) {
+  // Cued lines keep the order in which they were given; they wait for their cue.
+  const auto cued = std::stable_partition(scenario_.events.begin(), scenario_.events.end(),
+                                          [](const ChatEvent& event) { return !event.cued; });
+  cued_.assign(cued, scenario_.events.end());
+  scenario_.events.erase(cued, scenario_.events.end());
   std::stable_sort(scenario_.events.begin(), scenario_.events.end(),
                    [](const ChatEvent& a, const ChatEvent& b) { return a.atMs < b.atMs; });
 }
@@ -130,7 +152,22 @@ LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LP
       if (onKey(message, wParam)) return 0;
       break;
     case WM_CHAR:
+      // A posted character has no repeat count; one that a key press made is that key's.
+      if (LOWORD(lParam) == 0) transcript_.record("char", hexOf(charBytes(wParam)));
       onChar(wParam);
+      return 0;
+    case kShowCuedLineMessage:
+      showCuedLine();
+      return 0;
+    case kSetMenuModeMessage:
+      if (wParam <= static_cast<WPARAM>(MenuMode::WrongSize)) {
+        scenario_.menu = static_cast<MenuMode>(wParam);
+      }
+      return 0;
+    case kSetCopyModeMessage:
+      if (wParam <= static_cast<WPARAM>(CopyMode::Picture)) {
+        scenario_.copy = static_cast<CopyMode>(wParam);
+      }
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -176,6 +213,9 @@ LRESULT SimClient::onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 bool SimClient::onKey(UINT message, WPARAM key) {
   const bool down = message == WM_KEYDOWN;
+  if (down && (key == VK_RETURN || key == VK_TAB)) {
+    transcript_.record("key", key == VK_RETURN ? "enter" : "tab");
+  }
   if (key == VK_CONTROL) {
     controlDown_ = down;
     return true;
@@ -193,13 +233,15 @@ bool SimClient::onKey(UINT message, WPARAM key) {
 
 void SimClient::onChar(WPARAM code) {
   if (!inputFocused_ || code < 0x20) return;  // control characters come from the keys above
-  if (code <= 0xFF) {
-    input_.push_back(static_cast<char>(code));  // a GBK lead byte is followed by its trail byte
-  } else {
-    const wchar_t wide = static_cast<wchar_t>(code);
-    input_ += narrowGbk(&wide, 1);
-  }
+  input_ += charBytes(code);
   invalidate();
+}
+
+// A GBK lead byte comes alone, followed by its trail byte, or the whole character at once.
+Text SimClient::charBytes(WPARAM code) {
+  if (code <= 0xFF) return Text(1, static_cast<char>(code));
+  const wchar_t wide = static_cast<wchar_t>(code);
+  return narrowGbk(&wide, 1);
 }
 
 void SimClient::onChannelClick(POINT point) {
@@ -228,6 +270,11 @@ void SimClient::preload() {
     chat_.push_back(noticeLine(name, scenario_.channel));
     transcript_.record("notice", name);
   }
+  std::size_t filled = 0;
+  for (int i = 0; filled < scenario_.fillerBytes; ++i) {
+    chat_.push_back(fillerLine(i));
+    filled += chat_.back().size() + 2;  // with the line end of the copy
+  }
 }
 
 void SimClient::deliverDueEvents() {
@@ -235,13 +282,22 @@ void SimClient::deliverDueEvents() {
   bool changed = false;
   for (; nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].atMs <= now;
        ++nextEvent_) {
-    const ChatEvent& event = scenario_.events[nextEvent_];
-    appendChat(event.isNotice ? noticeLine(event.text, scenario_.channel) : event.text);
-    transcript_.record(event.isNotice ? "notice" : "say", event.text);
+    showLine(scenario_.events[nextEvent_]);
     changed = true;
   }
   if (changed) invalidate();
   if (scenario_.closeAtMs && now >= *scenario_.closeAtMs) PostMessageA(channel_, WM_CLOSE, 0, 0);
+}
+
+void SimClient::showCuedLine() {
+  if (nextCued_ >= cued_.size()) return;
+  showLine(cued_[nextCued_++]);
+  invalidate();
+}
+
+void SimClient::showLine(const ChatEvent& event) {
+  appendChat(event.isNotice ? noticeLine(event.text, scenario_.channel) : event.text);
+  transcript_.record(event.isNotice ? "notice" : "say", event.text);
 }
 
 void SimClient::appendChat(const Text& line) {
@@ -271,8 +327,10 @@ SimClient::MenuShape SimClient::nextMenuShape() {
   }
 }
 
+// A right click while the menu shows closes it and opens it anew, as a popup menu does; a menu
+// that no pick closes (one of a wrong size) would otherwise stay for good.
 void SimClient::openMenu() {
-  if (scenario_.menu == MenuMode::Never || IsWindowVisible(menu_)) return;
+  if (scenario_.menu == MenuMode::Never) return hideMenu();
   menuShape_ = nextMenuShape();
   ++menusOpened_;
   POINT place{client::kChatMenuPoint.x, client::kChatMenuPoint.y};
@@ -291,22 +349,37 @@ void SimClient::hideMenu() {
 void SimClient::copyChat() {
   if (copyStage_ != CopyStage::Armed) return;
   copyStage_ = CopyStage::Idle;
-  Text text;
-  for (const Text& line : chat_) text += line + "\r\n";
+  const bool picture = scenario_.copy == CopyMode::Picture;
+  const std::string bytes = picture ? pictureBytes() : chatText();
+  if (putOnClipboard(picture ? CF_DIB : CF_TEXT, bytes)) {
+    transcript_.record("copy", std::to_string(bytes.size()));
+  }
+}
 
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  if (!block) return;
-  if (void* bytes = GlobalLock(block)) {
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
+Text SimClient::chatText() const {
+  std::size_t size = scenario_.copyTail.size();
+  for (const Text& line : chat_) size += line.size() + 2;
+  Text text;
+  text.reserve(size);
+  for (const Text& line : chat_) text.append(line).append("\r\n");
+  return text.append(scenario_.copyTail);
+}
+
+// The bytes and a NUL after them as the clipboard's only format; false when it was busy.
+bool SimClient::putOnClipboard(UINT format, const std::string& bytes) const {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  if (!block) return false;
+  if (void* target = GlobalLock(block)) {
+    std::memcpy(target, bytes.c_str(), bytes.size() + 1);
     GlobalUnlock(block);
   }
   ScopedClipboard clipboard(channel_);
   // Once SetClipboardData succeeds the block belongs to the clipboard.
-  if (!clipboard.isOpen() || !EmptyClipboard() || !SetClipboardData(CF_TEXT, block)) {
+  if (!clipboard.isOpen() || !EmptyClipboard() || !SetClipboardData(format, block)) {
     GlobalFree(block);
-    return;
+    return false;
   }
-  transcript_.record("copy", std::to_string(text.size()));
+  return true;
 }
 
 void SimClient::sendInputLine() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "tools/sim_client/scenario.h"
@@ -53,16 +54,21 @@ class SimClient {
   LRESULT onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool onKey(UINT message, WPARAM key);
   void onChar(WPARAM code);
+  static Text charBytes(WPARAM code);
   void onChannelClick(POINT point);
   void onMenuClick(POINT point);
 
   void preload();
   void deliverDueEvents();
+  void showCuedLine();
+  void showLine(const ChatEvent& event);
   void appendChat(const Text& line);
   void openMenu();
   void hideMenu();
   MenuShape nextMenuShape();
   void copyChat();
+  Text chatText() const;
+  bool putOnClipboard(UINT format, const std::string& bytes) const;
   void sendInputLine();
 
   void paintChannel(HDC dc) const;
@@ -78,6 +84,8 @@ class SimClient {
 
   std::vector<Text> chat_;
   std::size_t nextEvent_ = 0;
+  std::vector<ChatEvent> cued_;
+  std::size_t nextCued_ = 0;
   Text input_;
   bool inputFocused_ = false;
   bool controlDown_ = false;  // judged by the order of key events, not by GetKeyState

@@ -4,7 +4,9 @@
 //   <ms since start> TAB <local time hh:mm:ss.mmm> TAB <event> TAB <text, UTF-8>
 // Events: notice (an entry notice shown; text = the name), say (another chat line shown),
 // menu (the context menu opened; text = its outer size), copy (the chat copied; text = its
-// size in bytes), sent (a line sent with Enter), closed (the window closed).
+// size in bytes), sent (a line sent with Enter), closed (the window closed), char (a character
+// posted to the channel window, whatever its input does with it; text = its bytes in hex),
+// key (Enter or Tab pressed in the client; text = enter or tab).
 
 #include <cstdint>
 #include <fstream>

@@ -6,9 +6,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/gbk.h"
 #include "tools/brindel_remote/brindel_window.h"
+#include "tools/sim_client/hex_bytes.h"
+#include "tools/sim_client/sim_control.h"
 
 namespace brindel::e2e {
 namespace {
@@ -16,13 +19,13 @@ namespace {
 constexpr DWORD kSendTimeoutMs = 5000;
 constexpr DWORD kStartupTimeoutMs = 30000;
 
-std::string transcriptPathForTest() {
+std::string transcriptPathForTest(const std::string& tag) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  return windowsPath(std::string(E2E_WORK_DIR) + "/" + name + ".transcript.txt");
+  return windowsPath(std::string(E2E_WORK_DIR) + "/" + name + tag + ".transcript.txt");
 }
 
 HWND findTopWindow(DWORD processId, const char* className, const Text& title) {
@@ -56,8 +59,9 @@ std::string utf8(std::u8string_view text) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
-SimClientProgram::SimClientProgram(const std::string& room, const std::vector<std::string>& options)
-    : transcriptPath_(transcriptPathForTest()) {
+SimClientProgram::SimClientProgram(const std::string& room, const std::vector<std::string>& options,
+                                   const std::string& tag)
+    : transcriptPath_(transcriptPathForTest(tag)) {
   DeleteFileA(transcriptPath_.c_str());
   std::vector<std::string> arguments{"--room", room, "--transcript", transcriptPath_};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -107,6 +111,37 @@ bool SimClientProgram::waitFor(const std::string& event, std::size_t count, DWOR
   return waitUntil([&] { return countOf(event) >= count; }, timeoutMs, 100);
 }
 
+std::vector<Text> SimClientProgram::typedLines() const {
+  std::vector<Text> lines;
+  Text typed;
+  for (const TranscriptEntry& entry : transcript()) {
+    if (entry.event == "char") typed += sim::bytesOfHex(entry.text).value_or("?");
+    if (entry.event == "key" && entry.text == "enter") lines.push_back(std::exchange(typed, {}));
+  }
+  return lines;
+}
+
+void SimClientProgram::cue() const {
+  sendControl(sim::kShowCuedLineMessage);
+}
+
+void SimClientProgram::setMenuMode(sim::MenuMode mode) const {
+  sendControl(sim::kSetMenuModeMessage, static_cast<WPARAM>(mode));
+}
+
+void SimClientProgram::setCopyMode(sim::CopyMode mode) const {
+  sendControl(sim::kSetCopyModeMessage, static_cast<WPARAM>(mode));
+}
+
+void SimClientProgram::sendControl(UINT message, WPARAM wParam) const {
+  const auto windows = topWindowsOf(process_.id(), "QWidget");
+  ASSERT_FALSE(windows.empty()) << "the simulated client has no channel window";
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(windows.front(), message, wParam, 0, SMTO_NORMAL, kSendTimeoutMs,
+                                  &result))
+      << "the simulated client did not answer";
+}
+
 BrindelProgram::BrindelProgram() : process_(commandLine(windowsPath(BRINDEL_EXE), {})) {
   if (!process_.valid()) return;
   HWND notice = waitForTopWindow(process_.id(), "#32770", gbk(u8"信息："));
@@ -126,9 +161,29 @@ void BrindelProgram::setText(ControlId id, const Text& text) const {
                       SMTO_NORMAL, kSendTimeoutMs, &result);
 }
 
+Text BrindelProgram::text(ControlId id) const {
+  DWORD_PTR length = 0;
+  HWND box = control(id);
+  SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length);
+  std::string text(length + 1, '\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_NORMAL, kSendTimeoutMs, &copied);
+  text.resize(copied);
+  return text;
+}
+
 void BrindelProgram::click(ControlId id) const {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(control(id), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result);
+}
+
+void BrindelProgram::postFeedback(ControlId label) const {
+  PostMessageA(control(label), remote::kLabelFeedbackMessage, 0, 0);
+}
+
+bool BrindelProgram::showsRunning() const {
+  return !IsWindowEnabled(control(ControlId::按钮1)) && IsWindowEnabled(control(ControlId::按钮2));
 }
 
 void BrindelProgram::startReception(const std::string& room) const {
@@ -157,6 +212,10 @@ std::string freshRoomNumber() {
 
 std::string greetingFor(std::u8string_view name) {
   return utf8(u8"欢迎【") + utf8(name) + utf8(u8"】用户光临本频道");
+}
+
+Text gbkGreetingFor(const Text& name) {
+  return gbk(u8"欢迎【") + name + gbk(u8"】用户光临本频道");
 }
 
 }  // namespace brindel::e2e

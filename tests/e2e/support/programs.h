@@ -12,6 +12,7 @@
 #include "engine/controls.h"
 #include "engine/text.h"
 #include "support/child_process.h"
+#include "tools/sim_client/scenario.h"
 
 namespace brindel::e2e {
 
@@ -21,15 +22,16 @@ std::string utf8(std::u8string_view text);
 // One line of the simulated client's transcript.
 struct TranscriptEntry {
   std::int64_t ms = 0;  // since the client started
-  std::string event;    // notice, say, menu, copy, sent, closed
+  std::string event;    // notice, say, menu, copy, sent, closed, char, key
   std::string text;     // UTF-8
 };
 
 class SimClientProgram {
  public:
   // Starts the client for the room with the options given (GBK); its transcript goes to a file
-  // named after the test.
-  SimClientProgram(const std::string& room, const std::vector<std::string>& options);
+  // named after the test and the tag (which tells apart several clients of one test).
+  SimClientProgram(const std::string& room, const std::vector<std::string>& options,
+                   const std::string& tag = {});
 
   // The channel window once it is up, or null when it did not come within the time.
   HWND waitForWindow(DWORD timeoutMs = 20000);
@@ -38,9 +40,19 @@ class SimClientProgram {
   std::size_t countOf(const std::string& event) const { return textsOf(event).size(); }
   // Waits until the transcript holds at least count entries of the event.
   bool waitFor(const std::string& event, std::size_t count, DWORD timeoutMs) const;
+  // The bytes (GBK) of the characters posted to the channel window before each Enter pressed
+  // in it, one text per Enter, in order.
+  std::vector<Text> typedLines() const;
+
+  // Changes of the running client; each returns once the client has made it.
+  void cue() const;  // shows the next line given with the time "cue"
+  void setMenuMode(sim::MenuMode mode) const;
+  void setCopyMode(sim::CopyMode mode) const;
   ChildProcess& process() { return process_; }
 
  private:
+  void sendControl(UINT message, WPARAM wParam = 0) const;
+
   std::string transcriptPath_;
   ChildProcess process_;
 };
@@ -53,7 +65,12 @@ class BrindelProgram {
   HWND window() const { return window_; }
   HWND control(ControlId control) const;
   void setText(ControlId control, const Text& text) const;
+  Text text(ControlId control) const;
   void click(ControlId control) const;  // BM_CLICK, as a mouse click on a button or a check box
+  // The label's feedback message (标签1 starts reception, 标签2 stops it), posted.
+  void postFeedback(ControlId label) const;
+  // The buttons show reception running: start disabled, stop enabled.
+  bool showsRunning() const;
   // The room number typed, the greeting switch ticked and the start button pressed.
   void startReception(const std::string& room) const;
   int logRowCount() const;
@@ -72,5 +89,7 @@ std::string freshRoomNumber();
 
 // The greeting Brindel sends by default for the name (UTF-8).
 std::string greetingFor(std::u8string_view name);
+// The same for a name given in GBK, as GBK.
+Text gbkGreetingFor(const Text& name);
 
 }  // namespace brindel::e2e

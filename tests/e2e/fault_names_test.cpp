@@ -14,7 +14,6 @@ namespace brindel::e2e {
 namespace {
 
 using ::testing::Each;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::SizeIs;
 
@@ -28,26 +27,13 @@ Text printableBytes(Text name) {
   return name;
 }
 
-TEST_F(NameFaultTest, AnEmptyNameIsNeitherLoggedNorTypedNorRemembered) {
-  const std::vector<Text> names{"", "\t\x01", gbk(u8"甲")};  // empty once control bytes go
-  SimClientProgram client(room_, joined({rawNoticesAt(0, names), cuedNotices({u8"乙"})}));
-  ASSERT_TRUE(client.waitForWindow());
-  BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
-  ASSERT_TRUE(settles(client));
-  EXPECT_EQ(brindel.logRowCount(), 1);
-  EXPECT_EQ(brindel.text(ControlId::超级编辑框1), gbk(u8"甲\r\n"));
-  EXPECT_THAT(client.typedLines(), ElementsAre(gbkGreetingFor(gbk(u8"甲"))));
-  EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"乙"));
-  EXPECT_EQ(brindel.text(ControlId::超级编辑框1), gbk(u8"甲\r\n乙\r\n"));
-}
-
-TEST_F(NameFaultTest, TypesOnlyThePrintableBytesOfANameAndNoKeyButOneEnterPerLine) {
+// A Tab or CR typed as a character could press a key in the client; a name that is empty, or
+// empty once its control bytes go, is no one to greet.
+TEST_F(NameFaultTest, TypesOnlyThePrintableBytesOfANameAndSkipsNamesLeftEmpty) {
   const std::vector<Text> names{
+      "",
       gbk(u8"[左]右(括){号}"),
+      "\t\x01",
       gbk(u8"斜\\点.尖<与&号"),
       gbk(u8"引\"号'单"),
       gbk(u8"制") + "\t" + gbk(u8"表") + "\r" + gbk(u8"回") + "\x01" + gbk(u8"车") + "\x7F",
@@ -57,25 +43,27 @@ TEST_F(NameFaultTest, TypesOnlyThePrintableBytesOfANameAndNoKeyButOneEnterPerLin
   BrindelProgram brindel;
   ASSERT_TRUE(brindel.window());
   brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", names.size(), kGreetingTimeoutMs));
-  ASSERT_TRUE(settles(client));
 
   std::vector<Text> greetings;
   Text history;
   for (const Text& name : names) {
+    if (printableBytes(name).empty()) continue;
     greetings.push_back(gbkGreetingFor(printableBytes(name)));
     history += printableBytes(name) + "\r\n";
   }
+  ASSERT_TRUE(client.waitFor("sent", greetings.size(), kGreetingTimeoutMs));
+  ASSERT_TRUE(settles(client));
   EXPECT_THAT(client.typedLines(), ElementsAreArray(greetings));
   EXPECT_THAT(client.textsOf("key"), Each(std::string("enter")));
-  EXPECT_THAT(client.textsOf("key"), SizeIs(names.size()));
+  EXPECT_THAT(client.textsOf("key"), SizeIs(greetings.size()));
   EXPECT_EQ(brindel.text(ControlId::超级编辑框1), history);
-  EXPECT_EQ(brindel.logRowCount(), static_cast<int>(names.size()));
+  EXPECT_EQ(brindel.logRowCount(), static_cast<int>(greetings.size()));
 
   EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"新人"));
   greetings.push_back(gbkGreetingFor(gbk(u8"新人")));
   EXPECT_THAT(client.typedLines(), ElementsAreArray(greetings));
   EXPECT_THAT(client.textsOf("key"), SizeIs(greetings.size()));
+  EXPECT_EQ(brindel.text(ControlId::超级编辑框1), history + gbk(u8"新人\r\n"));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ std::vector<std::string> FaultTest::rawNoticesAt(int ms, const std::vector<Text>
   while (GetTickCount64() < deadline) {
     const std::size_t sent = client.countOf("sent");
     const std::size_t copies = client.countOf("copy");
-    if (!client.waitFor("copy", copies + 2, kSettleTimeoutMs)) break;
+    // Three: a cycle may read the clipboard before the client has copied into it.
+    if (!client.waitFor("copy", copies + 3, kSettleTimeoutMs)) break;
     if (client.countOf("sent") == sent) return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "reception did not come to rest between copies";

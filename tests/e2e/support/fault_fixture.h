@@ -25,7 +25,7 @@ class FaultTest : public EndToEndTest {
 
   // Brindel answers a message within a few seconds every time it is asked, for the whole time.
   static ::testing::AssertionResult keepsAnswering(const BrindelProgram& brindel, DWORD forMs);
-  // Waits until the client copies twice with no new line sent: reception is between names.
+  // Waits until the client copies three times with no line sent: reception is between names.
   static ::testing::AssertionResult settles(const SimClientProgram& client);
   // Cues the client's next notice, for the newcomer: Brindel, still running and answering,
   // greets it once and sends nothing else, although the chat still holds the notices of

@@ -147,15 +147,19 @@ class ReceptionCycle::Tick {
       }
     }
     view_.setLogCell(row, kStateColumn, gbk(u8"完成"));
-    return true;
+    // A new name's history test dispatched nothing and, with nothing to send, no wait did
+    // either: without this a chat of thousands of new names would freeze the window.
+    dispatch();
+    return !abandoned();
+  }
+
+  void dispatch() {
+    if (!abandoned() && dispatchPending_) dispatchPending_();
   }
 
   bool alreadyGreeted(const Text& name) {
     const Text history = view_.readText(ControlId::超级编辑框1);
-    const auto dispatch = [this] {
-      if (!abandoned() && dispatchPending_) dispatchPending_();
-    };
-    return countOccurrences(history, name, false, dispatch) > 0;
+    return countOccurrences(history, name, false, [this] { dispatch(); }) > 0;
   }
 
   Text greetingFor(const Text& name) {

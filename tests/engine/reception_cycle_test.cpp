@@ -398,6 +398,26 @@ TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMore) {
   EXPECT_EQ(log.count("typeText"), 0u);
 }
 
+// With nothing to send, the waits dispatch nothing and the history test of a new name finds
+// nothing to step over: each logged name must still let the window's messages through.
+TEST_F(ReceptionCycleTest, EachLoggedNameDispatchesEvenWithNothingToSend) {
+  client.clipboard = notice("A") + notice("B") + notice("C");
+  std::vector<std::size_t> rowsAtDispatch;
+  ReceptionCycle counting{view, client, [&] { rowsAtDispatch.push_back(view.rows.size()); }};
+  counting.run();
+  EXPECT_THAT(rowsAtDispatch, ElementsAre(1, 2, 3));
+  EXPECT_EQ(log.count("pumpWait"), 0u);
+}
+
+TEST_F(ReceptionCycleTest, AbandonAfterALoggedNameStopsTheCycle) {
+  client.clipboard = notice("A") + notice("B");
+  ReceptionCycle abandoning{view, client, [&] { abandoning.abandon(); }};
+  abandoning.run();
+  EXPECT_THAT(view.rows, SizeIs(1));
+  EXPECT_EQ(history(), "A\r\n");
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0));
+}
+
 TEST_F(ReceptionCycleTest, AbandonDuringTheHistoryTestStopsDispatchingAndTheCycle) {
   view.texts[ControlId::超级编辑框1] = "A\r\nA\r\nA\r\n";
   client.clipboard = notice("A") + notice("B");

@@ -123,13 +123,44 @@ std::int32_t ControlView::appendLogRow() {
   item.mask = LVIF_TEXT;
   item.iItem = logRowCount(list);
   item.pszText = const_cast<char*>("");
+  deferLogRefresh(list);
   const int row =
       static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  if (row < 0) return item.iItem;
-  SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  setRowState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-  setRowState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  return row;
+  return row < 0 ? item.iItem : row;
+}
+
+// Every row added to a shown list redraws its scroll bar at once, and every change of a long
+// list is slow on a virtual display: tens of milliseconds a row, minutes for a busy channel's
+// first cycle. So the list is frozen while rows come in and shown, scrolled to the newest
+// row and with that row selected, a moment after the last one; rows that keep coming are
+// shown at least once a second.
+void ControlView::deferLogRefresh(HWND list) {
+  const ULONGLONG now = GetTickCount64();
+  if (!logRefreshPending_) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    logFrozenSince_ = now;
+    logRefreshPending_ = true;
+  }
+  if (now - logFrozenSince_ < kLogRefreshLongestDelayMs) {
+    SetTimer(window_, kLogRefreshTimerId, kLogRefreshDelayMs, nullptr);
+  }
+}
+
+void ControlView::refreshLog() {
+  if (!logRefreshPending_) return;
+  logRefreshPending_ = false;
+  if (!attached()) return;
+  KillTimer(window_, kLogRefreshTimerId);
+  HWND list = logList();
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  const int last = logRowCount(list) - 1;
+  if (last >= 0) {
+    // The list is single-selection and has one focused row: setting them on the newest row
+    // takes them from the one before.
+    setRowState(list, last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
+  }
+  InvalidateRect(list, nullptr, TRUE);
 }
 
 void ControlView::setLogCell(std::int32_t row, std::int32_t column, const Text& text) {

@@ -17,6 +17,9 @@ namespace brindel {
 using ControlHandles = std::array<HWND, kControlCount>;
 
 inline constexpr UINT_PTR kReceptionTimerId = 1;
+inline constexpr UINT_PTR kLogRefreshTimerId = 2;
+inline constexpr UINT kLogRefreshDelayMs = 100;
+inline constexpr ULONGLONG kLogRefreshLongestDelayMs = 1000;
 
 class ControlView : public ReceptionViewPort {
  public:
@@ -32,6 +35,8 @@ class ControlView : public ReceptionViewPort {
 
   void enable(ControlId control, bool enabled);
   void setWindowTopmost(bool topmost);
+  // Shows the rows added since the last refresh (the main window's kLogRefreshTimerId).
+  void refreshLog();
 
   bool isStopped() override;
   void setTimerPeriod(std::int32_t milliseconds) override;
@@ -43,12 +48,15 @@ class ControlView : public ReceptionViewPort {
 
  private:
   void writeHistory(HWND box, const Text& text);
+  void deferLogRefresh(HWND list);
   HWND logList() const { return handle(ControlId::超级列表框1); }
 
   std::function<bool()> isStopped_;
   HWND window_ = nullptr;
   ControlHandles controls_{};
   std::int32_t timerPeriod_ = 0;
+  bool logRefreshPending_ = false;
+  ULONGLONG logFrozenSince_ = 0;
 };
 
 }  // namespace brindel

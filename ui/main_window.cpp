@@ -191,6 +191,10 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       return onCommand(wParam, lParam);
     case WM_TIMER:
+      if (wParam == kLogRefreshTimerId) {
+        view_.refreshLog();
+        return 0;
+      }
       if (wParam != kReceptionTimerId) break;
       cycle_.run();
       return 0;

@@ -73,6 +73,7 @@ TEST_F(ViewPortLog, AppendedRowIsTheOnlySelectedAndFocusedOne) {
   SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
 
   EXPECT_EQ(window.view().appendLogRow(), 3);
+  pumpFor(3 * kLogRefreshDelayMs);  // rows are marked once they have come in
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 4);
   EXPECT_EQ(selectedCount(list), 1);
   EXPECT_EQ(nextRow(list, LVNI_SELECTED), 3);
@@ -84,6 +85,7 @@ TEST_F(ViewPortLog, ListScrollsUntilTheNewRowIsVisible) {
   HWND list = control(ControlId::超级列表框1);
   int last = 0;
   for (int row = 0; row < 60; ++row) last = window.view().appendLogRow();
+  pumpFor(3 * kLogRefreshDelayMs);  // the list shows a burst of rows once it has come in
   const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
   const int perPage = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
   EXPECT_GT(top, 0);

@@ -1,4 +1,4 @@
-// Part 1.3, removeDuplicates: the seen-set is the attributes of the element 数组/qu of a
+// removeDuplicates: the seen-set is the attributes of the element 数组/qu of a
 // "Microsoft.XMLDOM" document, one attribute "a" + value per distinct value.
 #include "engine/dedupe.h"
 
@@ -17,7 +17,7 @@ using com::ComPtr;
 // Walks the values from the last to the first and tells, for each, whether an attribute of its
 // name was in the set already (the same value stands at a later place: the entry goes).
 //
-// The Part detects that through the attribute that setAttributeNode hands back. Wine's
+// The natural test is the attribute that setAttributeNode hands back, but Wine's
 // setAttributeNode never hands one back, so the test here is one that both platforms honour:
 // getAttribute before anything is set (S_OK with a value when the attribute is there, S_FALSE
 // with VT_NULL when not). Only a value not yet in the set gets an attribute (createAttribute,
@@ -25,7 +25,7 @@ using com::ComPtr;
 // an XML name by isPortableXmlName is refused before the object sees it, as Windows'
 // createAttribute refuses it: such a value keeps every copy.
 //
-// The set: with buckets == 1 it is the Part's data model, every attribute on 数组/qu. Both
+// The set: with buckets == 1 it is the plain layout, every attribute on 数组/qu. Both
 // objects look an attribute up by walking the element's attributes one by one, so one element
 // holding all n names makes the n look-ups cost n*n/2 name comparisons: about 95 ms for 10,000
 // notices of 2,000 names and three to four times that at twice the size (measured here, Wine

@@ -12,7 +12,7 @@ std::int32_t removeDuplicates(TextArray& texts, IntArray& ints, std::int32_t mod
 
 namespace detail {
 // The number of elements that the seen-set's attributes are spread over (dedupe.cpp tells
-// why); 1 is the Part's data model, every attribute on 数组/qu. The result is the same for
+// why); 1 is the plain layout, every attribute on 数组/qu. The result is the same for
 // every count.
 inline constexpr int kBuckets = 128;
 std::int32_t removeDuplicates(TextArray& texts, IntArray& ints, std::int32_t mode, int buckets);

@@ -1,4 +1,4 @@
-// Part 1.2, extractBetween.
+// extractBetween: the texts between two markers, through "VBScript.RegExp".
 #include "engine/extract.h"
 
 #include "engine/marker_lines.h"
@@ -7,12 +7,13 @@
 namespace brindel {
 namespace {
 
-// The capture between the markers. The Part writes it "(.*?)" and relies on "." matching
+// The capture between the markers. The natural "(.*?)" relies on "." matching
 // every character but a line feed. "VBScript.RegExp" on Windows does that, but on Wine its "."
 // stops at a carriage return too, so a notice with a CR inside the name would be found on
 // Windows and lost on Wine. The explicit class "[^\n]" (every character but a line feed, CR
-// included) says what the Part relies on and gives one result on both. A "." inside a marker
-// is still the object's own (Wine: not CR either); markers are pattern syntax by the Part.
+// included) says what is meant and gives one result on both. A "." inside a marker is still
+// the object's own (Wine: not CR either): callers' markers are pattern syntax, escaped only by
+// escapePattern's nine characters.
 constexpr char kCapture[] = "([^\\n]*?)";
 
 }  // namespace

@@ -10,7 +10,7 @@ using com::Variant;
 
 PatternMatcher::PatternMatcher() = default;  // comInit_: CoInitialize(nullptr)
 
-// The Part's clean-up (release regexObject, empty subject, CoUninitialize), then the release of
+// The clean-up (release regexObject, empty subject, CoUninitialize), then the release of
 // matchCollection. The collection is released here before CoUninitialize (which comInit_ runs
 // after this body) rather than after it: releasing an object once the thread's last COM
 // initialisation has ended is not safe. The two COM calls stay a balanced pair.
@@ -33,7 +33,7 @@ bool PatternMatcher::search(const Text& pattern, const Text& text, bool caseSens
                             bool multiline, bool global) {
   regexObject_ = com::createObject(L"VBScript.RegExp");
   IDispatch* regex = regexObject_.get();
-  // The results of the property writes are not looked at (Part 1.2).
+  // The results of the property writes are not looked at: a refused write changes nothing.
   com::putProperty(regex, names_.ignoreCase, com::byValBool(!caseSensitive));
   com::putProperty(regex, names_.multiline, com::byValBool(multiline));
   com::putProperty(regex, names_.global, com::byValBool(global));
@@ -89,10 +89,10 @@ ComPtr<IDispatch> PatternMatcher::match(std::int32_t index) {
 }
 
 // The position output: findText of the found text in subject from the byte position equal to
-// the match's FirstIndex (a character index used as a byte position, as the Part says; below
+// the match's FirstIndex (a character index used as a byte position, as callers rely on; below
 // 1 counts as 1), minus one. The case flag of that search is set exactly when the IgnoreCase
-// property, read back as text, is "0" (VariantChangeType renders False as "0"), which is what
-// the Part leaves to the automation object's rendering.
+// property, read back as text, is "0" (VariantChangeType renders False as "0"): the object's
+// own rendering decides.
 std::int32_t PatternMatcher::positionOf(const Text& found, IDispatch* match) {
   Variant first;
   com::getProperty(match, names_.firstIndex, first.put());

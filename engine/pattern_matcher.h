@@ -1,5 +1,5 @@
 #pragma once
-// PatternMatcher (Part 1.2): one "VBScript.RegExp" automation object, reached late-bound
+// PatternMatcher: one "VBScript.RegExp" automation object, reached late-bound
 // through IDispatch, with the match collection of its last Execute and a copy of the text
 // searched. Construction initialises COM for the thread, destruction uninitialises it.
 
@@ -14,7 +14,7 @@ namespace brindel {
 class PatternMatcher {
  public:
   PatternMatcher();
-  // The operations in the slot order of the Part.
+  // The operations in their table's slot order.
   virtual ~PatternMatcher();
   virtual std::unique_ptr<PatternMatcher> clone() const;
   virtual bool search(const Text& pattern, const Text& text, bool caseSensitive = false,

@@ -1,10 +1,10 @@
-// The shared text helpers (Overview; Parts 1.1 step 11, 1.2 and 1.3).
+// The shared text helpers: search, count, pattern escape, number reading.
 //
 // This file includes no Windows header: it is also built natively on Linux (scripts/fuzz.sh).
 //
 // A Text is a std::string of GBK bytes; its length is size(). A byte of 0x80 or above starts
 // a two-byte character whose second byte may have any value (also one below 0x80, such as the
-// 5B of '乕' = 81 5B). "The terminating zero" of the Parts is the position size(): a byte of 0
+// 5B of '乕' = 81 5B). "The terminating zero" is the position size(): a byte of 0
 // inside a string is an ordinary byte here (none of the program's texts holds one).
 
 #include "engine/text.h"
@@ -97,7 +97,7 @@ bool sameBytes(const Byte* a, const Byte* b, std::size_t length, bool ignoreCase
 
 }  // namespace
 
-// Part 1.3, findText. The literal algorithm steps over the haystack one character at a time
+// findText. The plain algorithm steps over the haystack one character at a time
 // from the start and compares the needle at each character start. This does the same in
 // fewer steps: it jumps (findPair) to the next place where the needle's first two bytes stand,
 // and only there asks whether that place is a character start counted from the start, and
@@ -160,7 +160,7 @@ std::int32_t findText(const Text& haystack, const Text& needle, std::optional<st
   return -1;
 }
 
-// Part 1.3, countOccurrences, step for step; between() is the message dispatch of each step.
+// countOccurrences, step for step; between() is the message dispatch of each step.
 // An empty needle would make the steps stand still (findText gives 1 for every non-empty
 // stretch): it counts 0 in an empty text and 1 in any other, after one step.
 std::int32_t countOccurrences(const Text& text, const Text& needle, bool caseSensitive,
@@ -183,7 +183,7 @@ std::int32_t countOccurrences(const Text& text, const Text& needle, bool caseSen
   return count;
 }
 
-// Part 1.2, escapePattern. The Part's nine replacement passes each walk the text by GBK
+// escapePattern. Nine replacement passes, one per character, would each walk the text by GBK
 // characters and only put ASCII backslashes in front of ASCII bytes, so the character starts
 // never shift and one walk gives the same text.
 Text escapePattern(const Text& text) {
@@ -219,7 +219,7 @@ Text escapePattern(const Text& text) {
   return out;
 }
 
-// Part 1.1 step 11: A3 xx with xx from A1 to FE becomes the byte xx - 80 (full-width ASCII
+// Full-width folding: A3 xx with xx from A1 to FE becomes the byte xx - 80 (full-width ASCII
 // forms), A1 A1 (the ideographic space) becomes a space; walked by GBK characters, so a
 // second byte is never taken for the start of such a pair.
 Text foldFullWidth(const Text& text) {
@@ -252,7 +252,7 @@ Text foldFullWidth(const Text& text) {
   return out;
 }
 
-// Reading a number from a box (Overview; Part 1.1 step 11): after folding, optional white
+// Reading a number from a box: after folding, optional white
 // space (space, tab, LF, VT, FF, CR), an optional "+" or "-", then the decimal digits up to
 // the first other byte; 0 without digits. A value beyond the 32-bit range gives the nearest
 // 32-bit value (2147483647 or -2147483648).

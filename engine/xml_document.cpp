@@ -29,8 +29,7 @@ struct Range {
 // symbols such as "★", white space and controls, is refused: such a value keeps every copy.
 //
 // ":" is refused too. Both objects read a name with a colon as prefix:local-part of a
-// namespace, and they do not treat an undeclared prefix alike; the Part leaves ":" to the
-// implementer, and refusing it makes a value with a colon keep every copy everywhere.
+// namespace, and they do not treat an undeclared prefix alike; refusing it makes a value with a colon keep every copy everywhere.
 constexpr Range kNameChars[] = {
     {'-', '.'},       {'0', '9'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},
     {0x00B7, 0x00B7}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6}, {0x00F8, 0x0131}, {0x0134, 0x013E},
@@ -110,7 +109,7 @@ ComPtr<IXMLDOMDocument> XmlDocument::documentObject() {
 
 bool XmlDocument::newDocument(const Text& rootName) {
   if (!document_) return false;
-  // The template with its first two 根 replaced, in GBK as the Part writes it, then widened.
+  // The template with its first two 根 replaced, in GBK, then widened.
   Text xml = narrowGbk(kTemplate);
   const Text root = gbk(u8"根");
   std::int32_t from = 1;
@@ -156,7 +155,7 @@ bool XmlDocument::insertElement(Text parentPath, const Text& name, const Text& t
       element->appendChild(section.get(), added.put());
     }
   } else {
-    // An element refuses a nodeValue; the write is made as the Part says and has no effect.
+    // An element refuses a nodeValue; the write is made anyway, as callers expect, and has no effect.
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_BSTR;

@@ -1,5 +1,5 @@
 #pragma once
-// XmlDocument (subsystem 4, the part that Part 1.3 specifies): one "Microsoft.XMLDOM"
+// XmlDocument (the operations that duplicate removal uses): one "Microsoft.XMLDOM"
 // automation object. The object is created from that ProgID and reached through its
 // early-bound IXMLDOM* interfaces (the same object late binding would reach, without the
 // name lookups and argument packing of IDispatch::Invoke on every call).

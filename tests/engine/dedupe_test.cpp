@@ -1,4 +1,4 @@
-// removeDuplicates (Part 1.3), on the real "Microsoft.XMLDOM".
+// removeDuplicates, on the real "Microsoft.XMLDOM".
 #include "engine/dedupe.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +28,7 @@ TEST_P(RemoveDuplicateTextsTest, KeepsTheLastCopyOfEachValue) {
       << c.what;
   EXPECT_EQ(texts, c.expected) << c.what;
   EXPECT_THAT(ints, ElementsAre(7, 7)) << "the other array is left alone";
-  // The Part's one-element set and other spreads give the same result.
+  // The plain one-element set and other spreads give the same result.
   for (int buckets : {1, 3}) {
     TextArray again = c.texts;
     EXPECT_EQ(detail::removeDuplicates(again, ints, 0, buckets),

@@ -1,4 +1,4 @@
-// escapePattern (Part 1.2): nine characters get one backslash; second bytes never do.
+// escapePattern: nine characters get one backslash; second bytes never do.
 #include <gtest/gtest.h>
 
 #include "engine/gbk.h"

@@ -1,4 +1,4 @@
-// extractBetween and escapePattern (Part 1.2), on the real "VBScript.RegExp".
+// extractBetween and escapePattern, on the real "VBScript.RegExp".
 #include "engine/extract.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-// PatternMatcher (Part 1.2): every operation, on the real "VBScript.RegExp".
+// PatternMatcher: every operation, on the real "VBScript.RegExp".
 #include "engine/pattern_matcher.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(PatternMatcher, PositionsAreByteOffsetsFoundFromFirstIndex) {
 }
 
 TEST(PatternMatcher, PositionsTakeTheCharacterIndexAsAByteStart) {
-  // The Part searches from the byte position equal to FirstIndex, a count of characters: in
+  // The position is searched from the byte position equal to FirstIndex, a count of characters: in
   // '张三abc李abc' the first "abc" has FirstIndex 2, and a search from byte 2 walks C5 C8 | FD
   // 61 | 62 | ..., stepping over the "a" at byte 4, and finds the second "abc" at byte 9.
   PatternMatcher matcher;

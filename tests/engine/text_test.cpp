@@ -1,4 +1,4 @@
-// findText, countOccurrences, foldFullWidth and readInteger (Overview; Parts 1.1 and 1.3).
+// findText, countOccurrences, foldFullWidth and readInteger.
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace brindel {
 namespace {
 
-// The literal findText of Part 1.3, step by step, to hold the fast one against.
+// The plain findText, step by step, to hold the fast one against.
 std::int32_t literalFindText(const Text& haystack, const Text& needle,
                              std::optional<std::int32_t> start, bool ignoreCase) {
   const std::int64_t len = static_cast<std::int64_t>(haystack.size());

@@ -1,4 +1,4 @@
-// XmlDocument (the part of subsystem 4 that Part 1.3 uses), on the real "Microsoft.XMLDOM".
+// XmlDocument (what duplicate removal uses), on the real "Microsoft.XMLDOM".
 #include "engine/xml_document.h"
 
 #include <gtest/gtest.h>

@@ -188,7 +188,7 @@ Figures measure(const Workload& w, int runs) {
     f.scanned = byteScan(w.chat, left);
     const double t5 = nowMs();
 
-    // The Part's one-element set, after a fresh extraction as in the sequence above.
+    // The plain one-element set, after a fresh extraction as in the sequence above.
     TextArray literal;
     extractBetween(w.chat, left, right, literal);
     const double o0 = nowMs();
@@ -240,7 +240,7 @@ void print(const char* label, const Figures& f) {
               f.collect);
   std::printf("  removeDuplicates   %8.2f ms  (%d left; %d buckets; cold first run %.2f ms)\n",
               f.dedupe, f.left, detail::kBuckets, f.coldDedupe);
-  std::printf("    the Part's one-element set: %.2f ms\n", f.dedupeOne);
+  std::printf("    the plain one-element set: %.2f ms\n", f.dedupeOne);
   std::printf("  history test       %8.2f ms  (%d of them greeted before)\n", f.history, f.greeted);
   std::printf("    with dispatch    %8.2f ms  (PeekMessage after every step, as in the cycle)\n",
               f.historyDispatch);

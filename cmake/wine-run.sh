@@ -12,18 +12,21 @@ case $arch in
   x64) loader=/usr/lib/wine/wine64; export WINEARCH=win64 ;;
   *) echo "wine-run: unknown architecture $arch" >&2; exit 2 ;;
 esac
-export WINEPREFIX=$prefix LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+# Given to Wine alone: the machine may have no such glibc locale, and bash would warn on each
+# run if it took them itself. Wine needs only the names.
+wine=(env LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$loader")
 
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/.brindel-ready" ]; then
-    timeout 180 "$loader" wineboot -i >/dev/null 2>&1 || true
-    timeout 60 "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    timeout 60 "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    timeout 180 "${wine[@]}" wineboot -i >/dev/null 2>&1 || true
+    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     touch "$prefix/.brindel-ready"
   fi
 ) 9>"$prefix.lock"
 
-exec timeout --kill-after=10 "${BRINDEL_WINE_TIMEOUT:-600}" "$loader" "$@"
+exec timeout --kill-after=10 "${BRINDEL_WINE_TIMEOUT:-600}" "${wine[@]}" "$@"

@@ -26,16 +26,12 @@ bool isCaselessPunctuationOrIdeograph(wchar_t c) {
          (c >= 0xFF5B && c <= 0xFF65);
 }
 
-inline unsigned char foldAscii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // The first byte position at or after from where marker (not empty) stands, ASCII letters
 // folded; npos.
 std::size_t findFolded(std::string_view text, std::string_view marker, std::size_t from) {
   const std::size_t m = marker.size();
   if (text.size() < m) return std::string_view::npos;
-  const unsigned char first = foldAscii(static_cast<unsigned char>(marker[0]));
+  const unsigned char first = lowerAscii(static_cast<unsigned char>(marker[0]));
   const bool firstIsLetter = first >= 'a' && first <= 'z';
   const std::size_t last = text.size() - m;
   for (std::size_t i = from; i <= last; ++i) {
@@ -43,12 +39,12 @@ std::size_t findFolded(std::string_view text, std::string_view marker, std::size
       const void* hit = std::memchr(text.data() + i, first, last - i + 1);
       if (hit == nullptr) return std::string_view::npos;
       i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    } else if (foldAscii(static_cast<unsigned char>(text[i])) != first) {
+    } else if (lowerAscii(static_cast<unsigned char>(text[i])) != first) {
       continue;
     }
     std::size_t k = 1;
-    while (k < m && foldAscii(static_cast<unsigned char>(text[i + k])) ==
-                        foldAscii(static_cast<unsigned char>(marker[k]))) {
+    while (k < m && lowerAscii(static_cast<unsigned char>(text[i + k])) ==
+                        lowerAscii(static_cast<unsigned char>(marker[k]))) {
       ++k;
     }
     if (k == m) return i;

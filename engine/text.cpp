@@ -18,16 +18,12 @@ namespace {
 
 using Byte = unsigned char;
 
-inline Byte lowerAscii(Byte b) {
-  return (b >= 'A' && b <= 'Z') ? static_cast<Byte>(b + 32) : b;
-}
 inline bool isAsciiLetter(Byte b) {
   return lowerAscii(b) >= 'a' && lowerAscii(b) <= 'z';
 }
 
 using Word = std::size_t;
 constexpr Word kOnes = ~Word(0) / 0xFF;  // 0x0101...01
-constexpr Word kHighs = kOnes * 0x80;    // 0x8080...80
 constexpr Word kLows = kOnes * 0x7F;     // 0x7F7F...7F
 
 Word load(const Byte* p) {

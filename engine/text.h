@@ -14,7 +14,13 @@ using Text = std::string;
 using TextArray = std::vector<Text>;
 using IntArray = std::vector<std::int32_t>;
 
-inline bool isLeadByte(unsigned char byte) { return byte >= 0x80; }
+inline bool isLeadByte(unsigned char byte) {
+  return byte >= 0x80;
+}
+// Letter case is folded for ASCII letters only: every other byte stands for itself.
+inline unsigned char lowerAscii(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') ? static_cast<unsigned char>(byte + 32) : byte;
+}
 
 // 1-based byte position of needle at or after start (1-based; below 1 counts as 1), or -1.
 // Candidate places are character starts; ignoreCase folds ASCII letters only.

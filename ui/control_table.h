@@ -9,6 +9,10 @@
 
 namespace brindel {
 
+// The labels' feedback event (WM_APP + 0x75), also sent by other programs: to 标签1 it starts
+// reception, to 标签2 it stops it; wParam and lParam are its two ignored arguments; result 0.
+inline constexpr unsigned kLabelFeedbackMessage = 0x8075;
+
 enum class ControlKind { Label, EditBox, CheckBox, PushButton, ReportList, HistoryBox, Timer };
 
 // What a control does for the program; the event that triggers it follows from the kind

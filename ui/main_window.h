@@ -18,8 +18,6 @@
 
 namespace brindel {
 
-// The labels' feedback event: wParam and lParam are its two ignored arguments; result 0.
-inline constexpr UINT kLabelFeedbackMessage = WM_APP + 0x75;
 inline constexpr char kMainWindowClass[] = "BrindelWindow";
 inline constexpr char kLabelClass[] = "BrindelLabel";
 

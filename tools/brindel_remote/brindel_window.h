@@ -6,11 +6,11 @@
 #include <windows.h>
 
 #include "engine/controls.h"
+#include "ui/control_table.h"
 
 namespace brindel::remote {
 
-// The labels' feedback message: sent or posted to 标签1 it starts reception, to 标签2 it stops it.
-inline constexpr UINT kLabelFeedbackMessage = 0x8075;
+using brindel::kLabelFeedbackMessage;
 
 // The top-level window captioned "Brindel ", or null.
 HWND findBrindelWindow();

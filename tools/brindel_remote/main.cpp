@@ -27,7 +27,7 @@ int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
     return 3;
   }
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(target, brindel::remote::kLabelFeedbackMessage, 0, 0, SMTO_NORMAL,
+  if (!SendMessageTimeoutA(target, brindel::kLabelFeedbackMessage, 0, 0, SMTO_NORMAL,
                            kAnswerTimeoutMs, &result)) {
     std::fprintf(stderr, "brindel_remote: Brindel did not answer within %u ms\n", kAnswerTimeoutMs);
     return 4;

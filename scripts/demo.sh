@@ -42,7 +42,7 @@ trap cleanup EXIT
 display=90
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+pids+=("$!")
 export DISPLAY=:$display
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
 
@@ -74,7 +74,8 @@ brindel_pid=$!
 pids+=("$brindel_pid")
 run "$build/tests/e2e/demo_operator.exe" operate "$room"
 
-arrivals=$(grep -c '^ *[0-9]* notice' "$scenario")
+# Each name is greeted once, however often it is announced.
+arrivals=$(awk '$2 == "notice" { print $3 }' "$scenario" | sort -u | wc -l)
 echo "demo: waiting for $arrivals greetings"
 for _ in $(seq 600); do
   [ "$(grep -c $'\tsent\t' "$transcript" || true)" -ge "$arrivals" ] && break
@@ -108,4 +109,3 @@ for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done
 cleanup
-kill "$xvfb_pid" 2>/dev/null || true

@@ -3,8 +3,10 @@
 //   busy channel: a first cycle over 5,000 notices of 2,000 distinct names with every switch
 //                 off: the time until its 2,000 rows are logged, and the longest time the main
 //                 window took to answer a sent message and a click on stop meanwhile.
-//   greeting:     ten entrants greeted one after another: the time per name from the client's
-//                 transcript, against the 650 ms of waits that each greeting has by design.
+//   greeting:     one entrant, then ten arriving at once, with Brindel already polling: from
+//                 the client's transcript the delay from the notice to the greeting's Enter
+//                 and the time per name, against the 650 ms of waits that each greeting has
+//                 by design; and the longest time the main window took to answer meanwhile.
 // Not a test: it prints figures (scripts/bench.sh runs it).
 
 #include <windows.h>
@@ -24,6 +26,7 @@ namespace {
 constexpr int kBusyNotices = 5000;
 constexpr int kBusyNames = 2000;  // the simulated client's preload repeats its names every 2000
 constexpr int kGreetedEntrants = 10;
+constexpr int kArrivalMs = 3000;  // after the client's start: Brindel is already polling
 constexpr DWORD kRunTimeoutMs = 180000;
 constexpr double kDesignedWaitsPerGreetingMs = 650;  // 100 + 100 + 100 + 200, and Enter's 150
 
@@ -109,37 +112,65 @@ bool benchBusyChannel() {
   return true;
 }
 
-std::vector<std::string> entrantOptions() {
+std::vector<std::string> entrantOptions(int entrants) {
   std::vector<std::string> options;
-  for (int entrant = 0; entrant < kGreetedEntrants; ++entrant) {
+  for (int entrant = 0; entrant < entrants; ++entrant) {
     options.push_back("--notice");
-    options.push_back("0:" + gbk(u8"来客") + std::to_string(entrant));
+    options.push_back(std::to_string(kArrivalMs) + ":" + gbk(u8"来客") + std::to_string(entrant));
   }
   return options;
 }
 
-bool benchGreeting() {
+struct Arrivals {
+  std::int64_t noticesAtMs = 0;        // client time
+  std::vector<std::int64_t> sentAtMs;  // the greetings' Enter keys, client time
+  double longestAnswerMs = 0;
+  int probes = 0;
+};
+
+// Brindel polls with its default period before the client is there; the entrants then arrive
+// together, kArrivalMs after the client's start. sentAtMs stays empty when they were not all
+// greeted in time.
+Arrivals greetArrivals(int entrants) {
+  Arrivals arrivals;
   const std::string room = freshRoomNumber();
-  SimClientProgram client(room, entrantOptions());
-  if (!client.waitForWindow()) return std::puts("greeting: the client did not come up"), false;
   BrindelProgram brindel;
-  if (!brindel.window()) return std::puts("greeting: Brindel did not come up"), false;
+  if (!brindel.window()) return arrivals;
   brindel.startReception(room);
-  if (!client.waitFor("sent", kGreetedEntrants, kRunTimeoutMs)) {
+  AnswerProbe probe(brindel.window());
+  SimClientProgram client(room, entrantOptions(entrants));
+  if (!client.waitFor("sent", entrants, kRunTimeoutMs)) return arrivals;
+  probe.stop();
+  for (const TranscriptEntry& entry : client.transcript()) {
+    if (entry.event == "sent") arrivals.sentAtMs.push_back(entry.ms);
+    if (entry.event == "notice") arrivals.noticesAtMs = entry.ms;
+  }
+  arrivals.longestAnswerMs = probe.longestMs();
+  arrivals.probes = probe.probes();
+  return arrivals;
+}
+
+bool benchGreeting() {
+  const Arrivals one = greetArrivals(1);
+  const Arrivals many = greetArrivals(kGreetedEntrants);
+  if (one.sentAtMs.empty() || many.sentAtMs.size() < std::size_t(kGreetedEntrants)) {
     return std::puts("greeting: not every entrant was greeted in time"), false;
   }
-
-  std::vector<std::int64_t> sentAt;
-  for (const TranscriptEntry& entry : client.transcript()) {
-    if (entry.event == "sent") sentAt.push_back(entry.ms);
-  }
   std::vector<double> perName;
-  for (std::size_t i = 1; i < sentAt.size(); ++i)
-    perName.push_back(double(sentAt[i] - sentAt[i - 1]));
+  for (std::size_t i = 1; i < many.sentAtMs.size(); ++i) {
+    perName.push_back(double(many.sentAtMs[i] - many.sentAtMs[i - 1]));
+  }
   std::sort(perName.begin(), perName.end());
   const double median = perName[perName.size() / 2];
   const double longest = perName.back();
-  std::printf("greeting: %d entrants at once, the greeting switch alone on\n", kGreetedEntrants);
+
+  std::printf(
+      "greeting: the greeting switch alone on, the default period, Brindel polling first\n");
+  std::printf("  one entrant          notice to greeting %lld ms\n",
+              static_cast<long long>(one.sentAtMs.front() - one.noticesAtMs));
+  std::printf("  %d at once           notice to the first greeting %lld ms, to the last %lld ms\n",
+              kGreetedEntrants, static_cast<long long>(many.sentAtMs.front() - many.noticesAtMs),
+              static_cast<long long>(many.sentAtMs.back() - many.noticesAtMs));
   std::printf("  time per name        median %.0f ms, longest %.0f ms (Enter to Enter)\n", median,
               longest);
   std::printf(
@@ -147,6 +178,8 @@ bool benchGreeting() {
       "(aim: at most 20 ms)\n",
       median - kDesignedWaitsPerGreetingMs, longest - kDesignedWaitsPerGreetingMs,
       kDesignedWaitsPerGreetingMs);
+  std::printf("  longest answer       %.0f ms to a sent message while greeting, over %d probes\n",
+              many.longestAnswerMs, many.probes);
   return true;
 }
 

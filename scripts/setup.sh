@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine32:i386 wine64 xvfb xauth googletest cmake ninja-build
-  clang libclang-rt-14-dev x11-apps imagemagick fonts-wqy-microhei fonts-wine clang-format
+  clang libclang-rt-14-dev x11-apps imagemagick fonts-wqy-microhei clang-format
 )
 
 missing() {

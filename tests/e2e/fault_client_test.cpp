@@ -53,11 +53,8 @@ class MenuFault : public FaultTest, public ::testing::WithParamInterface<MenuFau
 TEST_P(MenuFault, CopiesAndGreetsNothingWhileTheMenuFailsAndResumesAfterIt) {
   SimClientProgram client(room_,
                           joined({noticesAt(0, {u8"吴一"}), cuedNotices({u8"吴二", u8"吴三"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
 
   client.setMenuMode(GetParam().mode);
   const std::size_t copies = client.countOf("copy");

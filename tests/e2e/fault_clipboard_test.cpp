@@ -60,11 +60,8 @@ class ClipboardHolder {
 TEST_F(ClipboardFaultTest, GreetsNobodyWhileAnotherProgramHoldsTheClipboard) {
   SimClientProgram client(room_,
                           joined({noticesAt(0, {u8"郑一"}), cuedNotices({u8"郑二", u8"郑三"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
   {
     // Were the clipboard read while held, the notice on it would be greeted.
     const ClipboardHolder held(gbk(u8"通知： [郑零] 进入 [大厅]\r\n"));
@@ -86,11 +83,8 @@ TEST_F(ClipboardFaultTest, GreetsNobodyWhileAnotherProgramHoldsTheClipboard) {
 TEST_F(ClipboardFaultTest, GreetsNobodyWhileTheCopyIsOnlyAPicture) {
   SimClientProgram client(room_,
                           joined({noticesAt(0, {u8"王一"}), cuedNotices({u8"王二", u8"王三"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
 
   client.setCopyMode(sim::CopyMode::Picture);
   client.cue();  // 王二 enters while only pictures are copied
@@ -113,13 +107,9 @@ TEST_F(ClipboardFaultTest, GreetsTheFewEntrantsOfATenMebibyteChat) {
   SimClientProgram client(room_, joined({{"--preload", "2", "--filler", std::to_string(kChatBytes)},
                                          noticesAt(0, {u8"冯一"}),
                                          cuedNotices({u8"冯二"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
-  EXPECT_TRUE(brindel.answers(3000)) << "no answer in the middle of the greetings";
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
+  EXPECT_TRUE(keepsAnswering(brindel, 2000));  // through cycles that each read ten mebibytes
   ASSERT_TRUE(client.waitFor("sent", 3, kGreetingTimeoutMs));
   EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"冯二"));
   EXPECT_THAT(client.textsOf("sent"),
@@ -137,12 +127,8 @@ TEST_F(ClipboardFaultTest, GreetsTheCompleteNoticesOfACopyEndingInALoneLeadByte)
   SimClientProgram client(
       room_,
       joined({noticesAt(0, {u8"陈一", u8"陈二"}), {"--copy-tail", tail}, cuedNotices({u8"陈三"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-
-  ASSERT_TRUE(client.waitFor("sent", 2, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 2));
   EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"陈三"));
   EXPECT_THAT(client.textsOf("sent"),
               ElementsAre(greetingFor(u8"陈一"), greetingFor(u8"陈二"), greetingFor(u8"陈三")));

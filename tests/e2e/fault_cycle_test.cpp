@@ -57,11 +57,8 @@ TEST_P(RestartInAWait, DropsTheTicksThatComeDuringTheGreetingsAndFinishesTheCycl
     typedGreetings.push_back(gbkGreetingFor(names.back()));
   }
   SimClientProgram client(room_, joined({rawNoticesAt(0, names), cuedNotices({u8"甲五"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
 
   if (GetParam().stopFirst) {
     brindel.click(ControlId::按钮2);
@@ -170,11 +167,8 @@ class LabelBurst : public FaultTest, public ::testing::WithParamInterface<BurstC
 
 TEST_P(LabelBurst, EndsInTheStateOfTheLastMessageAndGreetsCorrectlyAfterIt) {
   SimClientProgram client(room_, joined({noticesAt(0, {u8"戊"}), cuedNotices({u8"己"})}));
-  ASSERT_TRUE(client.waitForWindow());
   BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  ASSERT_TRUE(startsAndGreets(client, brindel, 1));
   ASSERT_TRUE(settles(client));
 
   HWND start = brindel.control(ControlId::标签1);

@@ -39,11 +39,6 @@ TEST_F(NameFaultTest, TypesOnlyThePrintableBytesOfANameAndSkipsNamesLeftEmpty) {
       gbk(u8"制") + "\t" + gbk(u8"表") + "\r" + gbk(u8"回") + "\x01" + gbk(u8"车") + "\x7F",
   };
   SimClientProgram client(room_, joined({rawNoticesAt(0, names), cuedNotices({u8"新人"})}));
-  ASSERT_TRUE(client.waitForWindow());
-  BrindelProgram brindel;
-  ASSERT_TRUE(brindel.window());
-  brindel.startReception(room_);
-
   std::vector<Text> greetings;
   Text history;
   for (const Text& name : names) {
@@ -51,7 +46,8 @@ TEST_F(NameFaultTest, TypesOnlyThePrintableBytesOfANameAndSkipsNamesLeftEmpty) {
     greetings.push_back(gbkGreetingFor(printableBytes(name)));
     history += printableBytes(name) + "\r\n";
   }
-  ASSERT_TRUE(client.waitFor("sent", greetings.size(), kGreetingTimeoutMs));
+  BrindelProgram brindel;
+  ASSERT_TRUE(startsAndGreets(client, brindel, greetings.size()));
   ASSERT_TRUE(settles(client));
   EXPECT_THAT(client.typedLines(), ElementsAreArray(greetings));
   EXPECT_THAT(client.textsOf("key"), Each(std::string("enter")));

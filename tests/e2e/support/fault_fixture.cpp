@@ -42,6 +42,19 @@ std::vector<std::string> FaultTest::rawNoticesAt(int ms, const std::vector<Text>
   return options;
 }
 
+::testing::AssertionResult FaultTest::startsAndGreets(SimClientProgram& client,
+                                                      const BrindelProgram& brindel,
+                                                      std::size_t greetings) const {
+  if (!client.waitForWindow()) return ::testing::AssertionFailure() << "no channel window";
+  if (!brindel.window()) return ::testing::AssertionFailure() << "no Brindel window";
+  brindel.startReception(room_);
+  if (!client.waitFor("sent", greetings, kGreetingTimeoutMs)) {
+    return ::testing::AssertionFailure()
+           << client.countOf("sent") << " greetings sent, " << greetings << " expected";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult FaultTest::keepsAnswering(const BrindelProgram& brindel, DWORD forMs) {
   const ULONGLONG end = GetTickCount64() + forMs;
   int unanswered = 0;

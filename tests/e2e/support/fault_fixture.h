@@ -23,6 +23,10 @@ class FaultTest : public EndToEndTest {
   // Notices for names given as GBK bytes (control bytes and all), shown at the time (ms).
   static std::vector<std::string> rawNoticesAt(int ms, const std::vector<Text>& names);
 
+  // With both programs up, reception started for the room greets that many entrants.
+  ::testing::AssertionResult startsAndGreets(SimClientProgram& client,
+                                             const BrindelProgram& brindel,
+                                             std::size_t greetings) const;
   // Brindel answers a message within a few seconds every time it is asked, for the whole time.
   static ::testing::AssertionResult keepsAnswering(const BrindelProgram& brindel, DWORD forMs);
   // Waits until the client copies three times with no line sent: reception is between names.

@@ -29,18 +29,20 @@ operator() {
 }
 wineserver_of_prefix() { WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver "$@" || true; }
 
-pids=()
+# The Wine programs end before the display they draw on.
+pids=() xvfb_pid=""
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wineserver_of_prefix -k
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
 display=90
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
+xvfb_pid=$!
 export DISPLAY=:$display
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
 
@@ -177,6 +179,11 @@ awk -F, -v warmup="$warmup" '
 echo "soak: CSV at $csv"
 
 operator quit
+quit_at=$(date +%s)
 for pid in "$brindel_pid" "$client_pid"; do
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "soak: process $pid still runs 30 s after quit; ended by kill"
+  fi
 done
+echo "soak: both programs ended $(($(date +%s) - quit_at)) s after quit"

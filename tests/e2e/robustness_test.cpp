@@ -37,6 +37,7 @@ TEST_F(RobustnessTest, KeepsTheMainWindowAnsweringWhileTheMenuNeverOpens) {
     Sleep(200);
   }
   EXPECT_EQ(unanswered, 0);
+  EXPECT_EQ(client.countOf("chord"), 0u) << "the copy was pressed without a menu";
   EXPECT_EQ(client.countOf("sent"), 0u);
   EXPECT_EQ(brindel.logRowCount(), 0);
 }

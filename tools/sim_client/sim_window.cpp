@@ -99,9 +99,10 @@ bool SimClient::open(int showCommand) {
                              0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                              nullptr, instance_, this);
   if (!channel_) return false;
-  menu_ = CreateWindowExA(WS_EX_TOOLWINDOW, kMenuWindowClass, gbk(client::kMenuTitle).c_str(),
-                          WS_POPUP | WS_BORDER, 0, 0, 156, 158, channel_, nullptr, instance_, this);
+  menu_ = CreateWindowExA(WS_EX_TOOLWINDOW, kMenuWindowClass, "", WS_POPUP | WS_BORDER, 0, 0, 156,
+                          158, channel_, nullptr, instance_, this);
   if (!menu_) return false;
+  titleMenu();
 
   preload();
   ShowWindow(channel_, showCommand);
@@ -162,6 +163,7 @@ LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LP
     case kSetMenuModeMessage:
       if (wParam <= static_cast<WPARAM>(MenuMode::WrongSize)) {
         scenario_.menu = static_cast<MenuMode>(wParam);
+        titleMenu();
       }
       return 0;
     case kSetCopyModeMessage:
@@ -221,6 +223,7 @@ bool SimClient::onKey(UINT message, WPARAM key) {
     return true;
   }
   if (down && key == static_cast<WPARAM>(client::kCopyKey) && controlDown_) {
+    transcript_.record("chord", "ctrl+c");
     copyChat();
     return true;
   }
@@ -344,6 +347,13 @@ void SimClient::openMenu() {
 
 void SimClient::hideMenu() {
   ShowWindow(menu_, SW_HIDE);
+}
+
+// A lookup by class and title finds hidden windows too: a client whose menu never opens must
+// have no window titled as the menu, or the lookup would find the hidden one and click it.
+void SimClient::titleMenu() {
+  const bool opens = scenario_.menu != MenuMode::Never;
+  SetWindowTextA(menu_, opens ? gbk(client::kMenuTitle).c_str() : "");
 }
 
 void SimClient::copyChat() {

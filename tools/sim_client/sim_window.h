@@ -65,6 +65,7 @@ class SimClient {
   void appendChat(const Text& line);
   void openMenu();
   void hideMenu();
+  void titleMenu();
   MenuShape nextMenuShape();
   void copyChat();
   Text chatText() const;

@@ -6,7 +6,8 @@
 // menu (the context menu opened; text = its outer size), copy (the chat copied; text = its
 // size in bytes), sent (a line sent with Enter), closed (the window closed), char (a character
 // posted to the channel window, whatever its input does with it; text = its bytes in hex),
-// key (Enter or Tab pressed in the client; text = enter or tab).
+// key (Enter or Tab pressed in the client; text = enter or tab), chord (Ctrl+C pressed in the
+// client, whether or not a copy followed; text = ctrl+c).
 
 #include <cstdint>
 #include <fstream>

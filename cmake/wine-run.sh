@@ -19,12 +19,14 @@ export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 wine=(env LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 "$loader")
 
 mkdir -p "$(dirname "$prefix")"
+# The lock is closed for Wine's own processes (9>&-): the Wine server that wineboot starts lives
+# on after it, and holding the lock would make every other program wait for that server to end.
 (
   flock 9
   if [ ! -f "$prefix/.brindel-ready" ]; then
-    timeout 180 "${wine[@]}" wineboot -i >/dev/null 2>&1 || true
-    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    timeout 180 "${wine[@]}" wineboot -i >/dev/null 2>&1 9>&- || true
+    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
+    timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
     touch "$prefix/.brindel-ready"
   fi
 ) 9>"$prefix.lock"

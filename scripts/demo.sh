@@ -30,19 +30,24 @@ out=$(realpath -m "${1:-$build/demo}")
 mkdir -p "$out"
 prefix=$build/wineprefix
 winpath() { echo "Z:${1//\//\\}"; }
-run() { "$root/cmake/wine-run.sh" "$arch" "$prefix" "$@"; }
+wine_run=("$root/cmake/wine-run.sh" "$arch" "$prefix")
+run() { "${wine_run[@]}" "$@"; }
 
+# The programs, then whatever else Wine runs for this prefix, then the display.
 pids=()
+xvfb_pid=
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
 display=90
 while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
+xvfb_pid=$!
 export DISPLAY=:$display
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
 
@@ -64,12 +69,12 @@ SCENARIO
 rm -f "$transcript"
 
 echo "demo: starting the simulated client (room $room) and Brindel on display :$display"
-run "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
+"${wine_run[@]}" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
   --transcript "$(winpath "$transcript")" >"$out/sim_client.log" 2>&1 &
 client_pid=$!
 pids+=("$client_pid")
 for _ in $(seq 300); do [ -s "$transcript" ] && break; sleep 0.2; done
-run "$build/app/brindel.exe" >"$out/brindel.log" 2>&1 &
+"${wine_run[@]}" "$build/app/brindel.exe" >"$out/brindel.log" 2>&1 &
 brindel_pid=$!
 pids+=("$brindel_pid")
 run "$build/tests/e2e/demo_operator.exe" operate "$room"
@@ -108,4 +113,3 @@ run "$build/tests/e2e/demo_operator.exe" quit
 for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done
-cleanup

@@ -11,23 +11,9 @@
 
 #include "tools/sim_client/scenario.h"
 #include "tools/sim_client/transcript.h"
+#include "ui/scoped_gdi.h"
 
 namespace brindel::sim {
-
-// A GDI object deleted when the owner goes.
-class ScopedFont {
- public:
-  explicit ScopedFont(HFONT font) : font_(font) {}
-  ~ScopedFont() {
-    if (font_) DeleteObject(font_);
-  }
-  ScopedFont(const ScopedFont&) = delete;
-  ScopedFont& operator=(const ScopedFont&) = delete;
-  HFONT get() const { return font_; }
-
- private:
-  HFONT font_;
-};
 
 class SimClient {
  public:

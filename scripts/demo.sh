@@ -33,23 +33,8 @@ winpath() { echo "Z:${1//\//\\}"; }
 wine_run=("$root/cmake/wine-run.sh" "$arch" "$prefix")
 run() { "${wine_run[@]}" "$@"; }
 
-# The programs, then whatever else Wine runs for this prefix, then the display.
-pids=()
-xvfb_pid=
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
+source scripts/desktop.sh
+start_display
 
 room=31415926
 scenario=$out/channel.txt transcript=$out/transcript.txt
@@ -68,7 +53,7 @@ menu alternate
 SCENARIO
 rm -f "$transcript"
 
-echo "demo: starting the simulated client (room $room) and Brindel on display :$display"
+echo "demo: starting the simulated client (room $room) and Brindel on display $DISPLAY"
 "${wine_run[@]}" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
   --transcript "$(winpath "$transcript")" >"$out/sim_client.log" 2>&1 &
 client_pid=$!

@@ -27,24 +27,8 @@ operator() {
   "$wine_run" x86 "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" 2> >(grep -v setlocale >&2) |
     tr -d '\r'
 }
-wineserver_of_prefix() { WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver "$@" || true; }
-
-# The Wine programs end before the display they draw on.
-pids=() xvfb_pid=""
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver_of_prefix -k
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-display=90
-while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.2; done
+source scripts/desktop.sh
+start_display
 
 # Arrival i: every 7th one comes back under the name of the arrival 5 before it; the others
 # are new, Chinese and ASCII names taking turns. A chat line now and then.
@@ -76,7 +60,7 @@ rm -f "$transcript"
 operator geometry >/dev/null
 wineserver_of_prefix -w
 
-echo "soak: $minutes minutes; simulated client (room $room) and Brindel on display :$display"
+echo "soak: $minutes minutes; simulated client (room $room) and Brindel on display $DISPLAY"
 "$wine_run" x86 "$prefix" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
   --transcript "$(winpath "$transcript")" >"$out/sim_client.log" 2>&1 &
 client_pid=$!  # wine-run.sh becomes the timeout that runs Wine: ended by this id

@@ -1,6 +1,7 @@
 // extractBetween: the texts between two markers, through "VBScript.RegExp".
 #include "engine/extract.h"
 
+#include "engine/gbk.h"
 #include "engine/marker_lines.h"
 #include "engine/pattern_matcher.h"
 
@@ -16,6 +17,20 @@ namespace {
 // escapePattern's nine characters.
 constexpr char kCapture[] = "([^\\n]*?)";
 
+// The automation library keeps freed strings for reuse, one set per size up to 64 KB, and
+// never gives them back. The chat grows a little between cycles, so handing Execute the lines
+// as they are would leave a string of every new length behind: memory that grows for hours,
+// to about 46 MB. Line feeds at the end take no part in a match of markers that hold none
+// (the capture takes none either), so the lines are padded to a multiple of this many
+// characters and only a few sizes ever occur.
+constexpr std::size_t kSubjectStep = 4096;
+
+Text paddedToStep(Text lines) {
+  const std::size_t characters = widenGbk(lines).size();
+  lines.append((kSubjectStep - characters % kSubjectStep) % kSubjectStep, '\n');
+  return lines;
+}
+
 }  // namespace
 
 std::int32_t extractBetween(const Text& text, const Text& left, const Text& right,
@@ -26,7 +41,7 @@ std::int32_t extractBetween(const Text& text, const Text& left, const Text& righ
   const Text pattern = escapePattern(left) + kCapture + escapePattern(right);
   // Execute is handed only the lines that can hold a match when the markers allow it.
   if (lineFilterApplies(left, right)) {
-    matcher.search(pattern, linesWithMarker(text, left));
+    matcher.search(pattern, paddedToStep(linesWithMarker(text, left)));
   } else {
     matcher.search(pattern, text);
   }

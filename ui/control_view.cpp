@@ -126,14 +126,19 @@ std::int32_t ControlView::appendLogRow() {
   deferLogRefresh(list);
   const int row =
       static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-  return row < 0 ? item.iItem : row;
+  if (row < 0) return item.iItem;
+  // The list is single-selection: selecting the new row takes the selection from the one
+  // before. The focus follows with the refresh (moving it on a frozen list costs milliseconds
+  // a row on a virtual display).
+  setRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+  return row;
 }
 
 // Every row added to a shown list redraws its scroll bar at once, and every change of a long
 // list is slow on a virtual display: tens of milliseconds a row, minutes for a busy channel's
 // first cycle. So the list is frozen while rows come in and shown, scrolled to the newest
-// row and with that row selected, a moment after the last one; rows that keep coming are
-// shown at least once a second.
+// row and with the focus on it, a moment after the last one; rows that keep coming are shown
+// at least once a second.
 void ControlView::deferLogRefresh(HWND list) {
   const ULONGLONG now = GetTickCount64();
   if (!logRefreshPending_) {
@@ -155,9 +160,7 @@ void ControlView::refreshLog() {
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   const int last = logRowCount(list) - 1;
   if (last >= 0) {
-    // The list is single-selection and has one focused row: setting them on the newest row
-    // takes them from the one before.
-    setRowState(list, last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    setRowState(list, last, LVIS_FOCUSED, LVIS_FOCUSED);
     SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
   }
   InvalidateRect(list, nullptr, TRUE);

@@ -73,10 +73,10 @@ TEST_F(ViewPortLog, AppendedRowIsTheOnlySelectedAndFocusedOne) {
   SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&first));
 
   EXPECT_EQ(window.view().appendLogRow(), 3);
-  pumpFor(3 * kLogRefreshDelayMs);  // rows are marked once they have come in
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 4);
   EXPECT_EQ(selectedCount(list), 1);
   EXPECT_EQ(nextRow(list, LVNI_SELECTED), 3);
+  pumpFor(3 * kLogRefreshDelayMs);  // the focus follows once the rows have come in
   EXPECT_EQ(nextRow(list, LVNI_FOCUSED), 3);
   for (int column = 0; column < 5; ++column) EXPECT_EQ(cell(list, 3, column), "");
 }

@@ -19,4 +19,23 @@ Text clipboardText() {
   return Text(bytes, strnlen(bytes, locked.size()));
 }
 
+bool putClipboardBytes(unsigned format, const std::string& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (block == nullptr) return false;
+  bool filled = false;
+  {
+    ScopedGlobalLock locked(block);
+    if (locked.data() != nullptr) {
+      std::memcpy(locked.data(), bytes.data(), bytes.size());
+      filled = true;
+    }
+  }
+  // Once SetClipboardData succeeds the block belongs to the clipboard.
+  if (!filled || SetClipboardData(format, block) == nullptr) {
+    GlobalFree(block);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace brindel

@@ -66,7 +66,7 @@ class ScopedGlobalLock {
   ScopedGlobalLock(const ScopedGlobalLock&) = delete;
   ScopedGlobalLock& operator=(const ScopedGlobalLock&) = delete;
 
-  const void* data() const { return data_; }
+  void* data() const { return data_; }
   // Bytes the block really holds; a block's content may lack its terminating NUL.
   SIZE_T size() const { return data_ ? GlobalSize(block_) : 0; }
 

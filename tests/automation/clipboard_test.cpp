@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <future>
 #include <string>
 #include <thread>
@@ -23,11 +22,10 @@ class ClipboardTest : public ::testing::Test {
  protected:
   // Puts the bytes as CF_TEXT in a block of exactly their size: the NUL only if they hold one.
   void putTextBlock(const std::string& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    ASSERT_NE(block, nullptr);
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    replaceContent(CF_TEXT, block);
+    ASSERT_TRUE(OpenClipboard(owner_.hwnd()));
+    EmptyClipboard();
+    EXPECT_TRUE(putClipboardBytes(CF_TEXT, bytes));
+    CloseClipboard();
   }
   void putText(const std::string& text) { putTextBlock(text + '\0'); }
   void replaceContent(UINT format, HANDLE data) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -42,13 +41,10 @@ bool eventually(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 void putClipboardText(HWND owner, const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
   ScopedClipboard clipboard(owner);
   ASSERT_TRUE(clipboard.isOpen());
   EmptyClipboard();
-  SetClipboardData(CF_TEXT, block);
+  ASSERT_TRUE(putClipboardBytes(CF_TEXT, text + '\0'));
 }
 
 PlainWindow::Options shown() {

@@ -58,10 +58,12 @@ TEST_P(MenuFault, CopiesAndGreetsNothingWhileTheMenuFailsAndResumesAfterIt) {
 
   client.setMenuMode(GetParam().mode);
   const std::size_t copies = client.countOf("copy");
+  const std::size_t chords = client.countOf("chord");
   const std::size_t menus = client.countOf("menu");
   client.cue();                                // 吴二 enters while the menu fails
   EXPECT_TRUE(keepsAnswering(brindel, 3000));  // longer than a cycle's tries for the menu
   EXPECT_LE(client.countOf("copy"), copies + 1) << "copied although the menu failed";
+  EXPECT_LE(client.countOf("chord"), chords + 1) << "pressed the copy without a menu";
   EXPECT_EQ(client.countOf("sent"), 1u);
   EXPECT_EQ(brindel.logRowCount(), 1);
   std::vector<std::string> menusDuringFault = client.textsOf("menu");

@@ -4,8 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "automation/clipboard.h"
 #include "automation/scoped_win.h"
 #include "engine/gbk.h"
 #include "tools/sim_client/hex_bytes.h"
@@ -27,14 +26,7 @@ using ClipboardFaultTest = FaultTest;
 class ClipboardHolder {
  public:
   explicit ClipboardHolder(const Text& text) {
-    if (!clipboard_.isOpen() || !EmptyClipboard()) return;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    if (void* bytes = block ? GlobalLock(block) : nullptr) {
-      std::memcpy(bytes, text.c_str(), text.size() + 1);
-      GlobalUnlock(block);
-    }
-    holding_ = block && SetClipboardData(CF_TEXT, block);
-    if (!holding_ && block) GlobalFree(block);
+    holding_ = clipboard_.isOpen() && EmptyClipboard() && putClipboardBytes(CF_TEXT, text + '\0');
   }
 
   // Empty again when let go: a reader that comes before the client's next copy finds nothing.

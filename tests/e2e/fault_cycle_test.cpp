@@ -60,12 +60,15 @@ TEST_P(RestartInAWait, DropsTheTicksThatComeDuringTheGreetingsAndFinishesTheCycl
   BrindelProgram brindel;
   ASSERT_TRUE(startsAndGreets(client, brindel, 1));
 
+  // The names logged when the stop comes lie between these two counts.
+  const std::size_t rowsBeforeStop = static_cast<std::size_t>(brindel.logRowCount());
   if (GetParam().stopFirst) {
     brindel.click(ControlId::按钮2);
     brindel.click(ControlId::按钮1);
   } else {
     brindel.postFeedback(ControlId::标签1);
   }
+  const std::size_t rowsAfterStart = static_cast<std::size_t>(brindel.logRowCount());
   EXPECT_LT(client.countOf("sent"), greetings.size()) << "the restart came after the cycle";
   ASSERT_TRUE(client.waitFor("sent", greetings.size(), kGreetingTimeoutMs));
   ASSERT_TRUE(settles(client));
@@ -88,8 +91,8 @@ TEST_P(RestartInAWait, DropsTheTicksThatComeDuringTheGreetingsAndFinishesTheCycl
   // more in the next cycle, those logged after it are not.
   const std::vector<std::string> again(sent.begin() + greetings.size(), sent.end());
   if (GetParam().stopFirst) {
-    ASSERT_FALSE(again.empty());
-    ASSERT_LE(again.size(), 2u);
+    ASSERT_GE(again.size(), rowsBeforeStop);
+    ASSERT_LE(again.size(), rowsAfterStart);
     EXPECT_THAT(again, ElementsAreArray(greetings.begin(), greetings.begin() + again.size()));
   } else {
     EXPECT_THAT(again, IsEmpty());
@@ -176,9 +179,9 @@ TEST_P(LabelBurst, EndsInTheStateOfTheLastMessageAndGreetsCorrectlyAfterIt) {
   ASSERT_TRUE(start && stop);
   std::mt19937 random(0x8075);
   for (int i = 1; i < 1000; ++i) {
-    PostMessageA(random() % 2 ? start : stop, remote::kLabelFeedbackMessage, i, i);
+    PostMessageA(random() % 2 ? start : stop, kLabelFeedbackMessage, i, i);
   }
-  PostMessageA(brindel.control(GetParam().last), remote::kLabelFeedbackMessage, 0, 0);
+  PostMessageA(brindel.control(GetParam().last), kLabelFeedbackMessage, 0, 0);
   EXPECT_TRUE(keepsAnswering(brindel, 1000));
 
   const bool endsRunning = GetParam().last == ControlId::标签1;

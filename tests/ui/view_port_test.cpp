@@ -76,8 +76,8 @@ TEST_F(ViewPortLog, AppendedRowIsTheOnlySelectedAndFocusedOne) {
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 4);
   EXPECT_EQ(selectedCount(list), 1);
   EXPECT_EQ(nextRow(list, LVNI_SELECTED), 3);
-  pumpFor(3 * kLogRefreshDelayMs);  // the focus follows once the rows have come in
-  EXPECT_EQ(nextRow(list, LVNI_FOCUSED), 3);
+  // The focus follows once the rows have come in.
+  EXPECT_TRUE(pumpUntil([&] { return nextRow(list, LVNI_FOCUSED) == 3; }, 2000));
   for (int column = 0; column < 5; ++column) EXPECT_EQ(cell(list, 3, column), "");
 }
 
@@ -85,11 +85,13 @@ TEST_F(ViewPortLog, ListScrollsUntilTheNewRowIsVisible) {
   HWND list = control(ControlId::超级列表框1);
   int last = 0;
   for (int row = 0; row < 60; ++row) last = window.view().appendLogRow();
-  pumpFor(3 * kLogRefreshDelayMs);  // the list shows a burst of rows once it has come in
-  const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
-  const int perPage = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
-  EXPECT_GT(top, 0);
-  EXPECT_LT(last, top + perPage);
+  // The list shows a burst of rows once it has come in.
+  const auto newestShown = [&] {
+    const int top = int(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+    const int perPage = int(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    return top > 0 && last < top + perPage;
+  };
+  EXPECT_TRUE(pumpUntil(newestShown, 2000));
 }
 
 TEST_F(ViewPortLog, CellsOutsideTheListAreIgnored) {

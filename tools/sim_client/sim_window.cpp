@@ -1,10 +1,10 @@
 #include "tools/sim_client/sim_window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <string>
 
+#include "automation/clipboard.h"
 #include "automation/scoped_win.h"
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
@@ -377,19 +377,8 @@ Text SimClient::chatText() const {
 
 // The bytes and a NUL after them as the clipboard's only format; false when it was busy.
 bool SimClient::putOnClipboard(UINT format, const std::string& bytes) const {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
-  if (!block) return false;
-  if (void* target = GlobalLock(block)) {
-    std::memcpy(target, bytes.c_str(), bytes.size() + 1);
-    GlobalUnlock(block);
-  }
   ScopedClipboard clipboard(channel_);
-  // Once SetClipboardData succeeds the block belongs to the clipboard.
-  if (!clipboard.isOpen() || !EmptyClipboard() || !SetClipboardData(format, block)) {
-    GlobalFree(block);
-    return false;
-  }
-  return true;
+  return clipboard.isOpen() && EmptyClipboard() && putClipboardBytes(format, bytes + '\0');
 }
 
 void SimClient::sendInputLine() {

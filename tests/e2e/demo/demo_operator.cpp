@@ -101,9 +101,9 @@ LRESULT sendForResult(HWND window, UINT message) {
   return static_cast<LRESULT>(result);
 }
 
-BOOL CALLBACK countWindow(HWND window, LPARAM count) {
+// EnumChildWindows visits every descendant, not only the children.
+BOOL CALLBACK countWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<long*>(count);
-  EnumChildWindows(window, countWindow, count);
   return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tools/brindel_remote/brindel_window.h"
 #include "tools/sim_client/hex_bytes.h"
@@ -72,7 +73,7 @@ HWND SimClientProgram::waitForWindow(DWORD timeoutMs) {
   HWND found = nullptr;
   waitUntil(
       [&] {
-        const auto windows = topWindowsOf(process_.id(), "QWidget");
+        const auto windows = topWindowsOf(process_.id(), client::kChannelWindowClass);
         found = windows.empty() || !IsWindowVisible(windows.front()) ? nullptr : windows.front();
         return found != nullptr;
       },
@@ -134,7 +135,7 @@ void SimClientProgram::setCopyMode(sim::CopyMode mode) const {
 }
 
 void SimClientProgram::sendControl(UINT message, WPARAM wParam) const {
-  const auto windows = topWindowsOf(process_.id(), "QWidget");
+  const auto windows = topWindowsOf(process_.id(), client::kChannelWindowClass);
   ASSERT_FALSE(windows.empty()) << "the simulated client has no channel window";
   DWORD_PTR result = 0;
   ASSERT_TRUE(SendMessageTimeoutA(windows.front(), message, wParam, 0, SMTO_NORMAL, kSendTimeoutMs,
@@ -179,7 +180,7 @@ void BrindelProgram::click(ControlId id) const {
 }
 
 void BrindelProgram::postFeedback(ControlId label) const {
-  PostMessageA(control(label), remote::kLabelFeedbackMessage, 0, 0);
+  PostMessageA(control(label), kLabelFeedbackMessage, 0, 0);
 }
 
 bool BrindelProgram::showsRunning() const {

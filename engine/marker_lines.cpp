@@ -10,9 +10,10 @@ namespace brindel {
 namespace {
 
 // Execute's cost grows with the length of the text it scans, and a chat text is mostly other
-// lines. With markers that hold no pattern syntax (none of \ . ^ $ |) and no line feed, every
-// match of the built pattern lies inside one line (the capture takes no line feed either) and
-// begins with the left marker, and the matches of one line do not depend on the other lines.
+// lines. With markers that hold no pattern syntax (none of \ . ^ $ |), no "?" (see below), no
+// NUL (the object's texts end there) and no line feed, every match of the built pattern lies
+// inside one line (the capture takes no line feed either) and begins with the left marker, and
+// the matches of one line do not depend on the other lines.
 // So the lines without the left marker can go before Execute sees the text: the matches, their
 // order and their captures stay the same. Which lines may hold the left marker is decided by
 // a byte search that is a superset of what the object can match: at any byte (not only at

@@ -89,10 +89,10 @@ ComPtr<IDispatch> PatternMatcher::match(std::int32_t index) {
 }
 
 // The position output: findText of the found text in subject from the byte position equal to
-// the match's FirstIndex (a character index used as a byte position, as callers rely on; below
-// 1 counts as 1), minus one. The case flag of that search is set exactly when the IgnoreCase
-// property, read back as text, is "0" (VariantChangeType renders False as "0"): the object's
-// own rendering decides.
+// the match's FirstIndex (a character index used as a byte position, which callers of this wrapper
+// expect; below 1 counts as 1), minus one. The case flag of that search is set exactly when the
+// IgnoreCase property, read back as text, is "0" (VariantChangeType renders False as "0"): the
+// object's own rendering decides.
 std::int32_t PatternMatcher::positionOf(const Text& found, IDispatch* match) {
   Variant first;
   com::getProperty(match, names_.firstIndex, first.put());

@@ -14,7 +14,6 @@ namespace brindel {
 class PatternMatcher {
  public:
   PatternMatcher();
-  // The operations in their table's slot order.
   virtual ~PatternMatcher();
   virtual std::unique_ptr<PatternMatcher> clone() const;
   virtual bool search(const Text& pattern, const Text& text, bool caseSensitive = false,

@@ -4,8 +4,8 @@
 //
 // A Text is a std::string of GBK bytes; its length is size(). A byte of 0x80 or above starts
 // a two-byte character whose second byte may have any value (also one below 0x80, such as the
-// 5B of '乕' = 81 5B). "The terminating zero" is the position size(): a byte of 0
-// inside a string is an ordinary byte here (none of the program's texts holds one).
+// 5B of '乕' = 81 5B). The end of a text is the position size(): a byte of 0 inside a string
+// is an ordinary byte here (none of the program's texts holds one).
 
 #include "engine/text.h"
 
@@ -106,8 +106,8 @@ bool sameBytes(const Byte* a, const Byte* b, std::size_t length, bool ignoreCase
 // such a run every byte at an even distance from r starts a two-byte character. k only moves
 // forward, so the backward walks cover each byte at most once.
 //
-// The literal loop's "a first byte just before the terminating zero: -1" is covered: such a
-// byte at size() - 1 is a candidate only for a one-byte needle, which is compared there first.
+// A lead byte at size() - 1 (a character cut short by the end) never starts a match of a longer
+// needle: it is a candidate only for a one-byte needle, which is compared there first.
 std::int32_t findText(const Text& haystack, const Text& needle, std::optional<std::int32_t> start,
                       bool ignoreCase) {
   const std::size_t length = haystack.size();
@@ -156,7 +156,9 @@ std::int32_t findText(const Text& haystack, const Text& needle, std::optional<st
   return -1;
 }
 
-// countOccurrences, step for step; between() is the message dispatch of each step.
+// countOccurrences: each step searches on from one byte past the last occurrence, and again
+// from two bytes past it when that finds nothing; between() is the message dispatch of each
+// step.
 // An empty needle would make the steps stand still (findText gives 1 for every non-empty
 // stretch): it counts 0 in an empty text and 1 in any other, after one step.
 std::int32_t countOccurrences(const Text& text, const Text& needle, bool caseSensitive,

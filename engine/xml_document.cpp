@@ -29,7 +29,8 @@ struct Range {
 // symbols such as "★", white space and controls, is refused: such a value keeps every copy.
 //
 // ":" is refused too. Both objects read a name with a colon as prefix:local-part of a
-// namespace, and they do not treat an undeclared prefix alike; refusing it makes a value with a colon keep every copy everywhere.
+// namespace, and they do not treat an undeclared prefix alike; refusing it makes a value with a
+// colon keep every copy everywhere.
 constexpr Range kNameChars[] = {
     {'-', '.'},       {'0', '9'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},
     {0x00B7, 0x00B7}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6}, {0x00F8, 0x0131}, {0x0134, 0x013E},
@@ -155,7 +156,8 @@ bool XmlDocument::insertElement(Text parentPath, const Text& name, const Text& t
       element->appendChild(section.get(), added.put());
     }
   } else {
-    // An element refuses a nodeValue; the write is made anyway, as callers expect, and has no effect.
+    // An element refuses a nodeValue: the write is made anyway and has no effect, so that
+    // every node kind takes the same call.
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_BSTR;

@@ -286,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Text("\xB0") + kLeft + "\n" + gbk(u8"闲聊\n"), kLeft,
                         Text("\xB0") + kLeft + "\n"},
         MarkerLinesCase{"no line holds it", gbk(u8"闲聊\n"), kLeft, ""},
-        // Markers that no line can be ruled out for: once, an empty one kept nothing and one
-        // with a line feed kept the line before it.
+        // Markers that no line can be ruled out for keep the whole text: an empty one would
+        // otherwise keep nothing, one with a line feed only the line before the break.
         MarkerLinesCase{"an empty marker keeps every line", "a\nb", "", "a\nb"},
         MarkerLinesCase{"a marker with a line feed keeps every line", "ax\nyb\nc\n", "x\ny",
                         "ax\nyb\nc\n"}));

@@ -33,16 +33,12 @@ bool isSpecial(unsigned char c) {
   return std::string_view("?*+[](){}").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-unsigned char folded(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-}
-
 bool sameAt(std::string_view text, std::size_t at, std::string_view needle, bool ignoreCase) {
   if (at + needle.size() > text.size()) return false;
   for (std::size_t i = 0; i < needle.size(); ++i) {
     const auto a = static_cast<unsigned char>(text[at + i]);
     const auto b = static_cast<unsigned char>(needle[i]);
-    if (a != b && !(ignoreCase && folded(a) == folded(b))) return false;
+    if (a != b && !(ignoreCase && lowerAscii(a) == lowerAscii(b))) return false;
   }
   return true;
 }
@@ -116,8 +112,19 @@ bool holdsFolded(std::string_view line, const Text& marker) {
   return false;
 }
 
+// The filter is offered only markers whose matches stay inside one line and start with the
+// left marker's bytes.
+bool mayConfineToLines(const Text& left, const Text& right) {
+  for (const Text* marker : {&left, &right}) {
+    if (marker->find_first_of(std::string_view("\\.^$|?\n\0", 9)) != Text::npos) return false;
+  }
+  return !left.empty();
+}
+
 void checkMarkerLines(const Text& text, const Text& left, const Text& right) {
-  lineFilterApplies(left, right);
+  if (lineFilterApplies(left, right)) {
+    require(mayConfineToLines(left, right), "the filter is offered only line-bound markers");
+  }
   const Text kept = linesWithMarker(text, left);
   if (left.empty() || left.find('\n') != Text::npos) {
     require(kept == text, "a marker that no line can hold keeps the whole text");

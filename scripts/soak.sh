@@ -24,8 +24,7 @@ export BRINDEL_WINE_TIMEOUT=$((minutes * 60 + 600))
 winpath() { echo "Z:${1//\//\\}"; }
 wine_run=$root/cmake/wine-run.sh
 operator() {
-  "$wine_run" x86 "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" 2> >(grep -v setlocale >&2) |
-    tr -d '\r'
+  "$wine_run" x86 "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" | tr -d '\r'
 }
 source scripts/desktop.sh
 start_display
@@ -54,12 +53,6 @@ scenario=$out/channel.txt transcript=$out/transcript.txt csv=$out/resources.csv
 write_scenario $((minutes * 60)) >"$scenario"
 rm -f "$transcript"
 
-# A new prefix is made by the first program under the prefix lock, and the Wine server that
-# making it starts keeps the lock while it lives: make it with a short program and let the
-# server end before the long-lived programs start.
-operator geometry >/dev/null
-wineserver_of_prefix -w
-
 echo "soak: $minutes minutes; simulated client (room $room) and Brindel on display $DISPLAY"
 "$wine_run" x86 "$prefix" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
   --transcript "$(winpath "$transcript")" >"$out/sim_client.log" 2>&1 &
@@ -85,7 +78,9 @@ find_wine_process() {  # find_wine_process ANCESTOR_PID NAME
 linux_pid=$(find_wine_process "$brindel_pid" brindel.exe | head -n 1)
 echo "soak: brindel.exe is Linux process ${linux_pid:-(not found)}"
 
-status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$linux_pid/status" 2>/dev/null; }
+# Empty fields, not the end of the run, when the process is gone or was not found.
+status_kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$linux_pid/status" 2>/dev/null || true; }
+fd_count() { { find "/proc/$linux_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null || true; } | wc -l; }
 count_in_transcript() { grep -c $'\t'"$1"$'\t' "$transcript" || true; }
 field() { sed -n "s/.* $1=\([-0-9]*\).*/\1/p" <<<" $2"; }
 
@@ -106,7 +101,7 @@ sample() {  # sample MINUTE
     row+=,$(field "$name" "$line")
   done
   row+=,$(status_kb VmRSS),$(status_kb RssAnon)
-  row+=,$(find "/proc/$linux_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+  row+=,$(fd_count)
   row+=,$(count_in_transcript notice),$(count_in_transcript sent)
   echo "$row" >>"$csv"
   echo "$row"
@@ -167,7 +162,8 @@ quit_at=$(date +%s)
 for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "soak: process $pid still runs 30 s after quit; ended by kill"
+    echo "soak: process $pid still runs 30 s after quit; ending it"
+    kill "$pid" 2>/dev/null || true
   fi
 done
 echo "soak: both programs ended $(($(date +%s) - quit_at)) s after quit"

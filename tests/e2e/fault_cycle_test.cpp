@@ -40,7 +40,7 @@ std::vector<std::int64_t> timesOf(const std::vector<TranscriptEntry>& entries,
 
 struct RestartCase {
   const char* name;
-  bool stopFirst;  // stop and start by the buttons; otherwise a start through 标签1 alone
+  bool stopFirst;  // a stop through 标签2 before the start through 标签1; otherwise the start alone
 };
 
 class RestartInAWait : public FaultTest, public ::testing::WithParamInterface<RestartCase> {};
@@ -62,12 +62,13 @@ TEST_P(RestartInAWait, DropsTheTicksThatComeDuringTheGreetingsAndFinishesTheCycl
 
   // The names logged when the stop comes lie between these two counts.
   const std::size_t rowsBeforeStop = static_cast<std::size_t>(brindel.logRowCount());
-  if (GetParam().stopFirst) {
-    brindel.click(ControlId::按钮2);
-    brindel.click(ControlId::按钮1);
-  } else {
-    brindel.postFeedback(ControlId::标签1);
-  }
+  // Through the labels, as another program does: a click on a button would make Brindel the
+  // foreground window, and the Enter of the greeting being typed would go there instead.
+  if (GetParam().stopFirst) brindel.postFeedback(ControlId::标签2);
+  brindel.postFeedback(ControlId::标签1);
+  // The posted triggers are handled in the cycle's waits, which dispatch all the time; the
+  // count read after them bounds the rows at the stop from above.
+  Sleep(500);
   const std::size_t rowsAfterStart = static_cast<std::size_t>(brindel.logRowCount());
   EXPECT_LT(client.countOf("sent"), greetings.size()) << "the restart came after the cycle";
   ASSERT_TRUE(client.waitFor("sent", greetings.size(), kGreetingTimeoutMs));

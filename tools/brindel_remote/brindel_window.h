@@ -10,8 +10,6 @@
 
 namespace brindel::remote {
 
-using brindel::kLabelFeedbackMessage;
-
 // The top-level window captioned "Brindel ", or null.
 HWND findBrindelWindow();
 

@@ -10,6 +10,7 @@
 
 #include "engine/gbk.h"
 #include "tools/brindel_remote/brindel_window.h"
+#include "ui/control_table.h"
 
 #include "support/fault_fixture.h"
 

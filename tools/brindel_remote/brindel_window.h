@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "engine/controls.h"
-#include "ui/control_table.h"
 
 namespace brindel::remote {
 

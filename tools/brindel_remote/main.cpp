@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "tools/brindel_remote/brindel_window.h"
+#include "ui/control_table.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tools/brindel_remote/brindel_window.h"
+#include "ui/control_table.h"
 #include "tools/sim_client/hex_bytes.h"
 #include "tools/sim_client/sim_control.h"
 

@@ -72,6 +72,14 @@ void ControlView::enable(ControlId control, bool enabled) {
   if (HWND target = handle(control)) EnableWindow(target, enabled ? TRUE : FALSE);
 }
 
+void ControlView::switchEnabled(ControlId disabled, ControlId enabled) {
+  const HWND losing = handle(disabled);
+  const bool focused = losing != nullptr && GetFocus() == losing;
+  enable(disabled, false);
+  enable(enabled, true);
+  if (HWND gaining = handle(enabled); focused && gaining != nullptr) SetFocus(gaining);
+}
+
 void ControlView::setWindowTopmost(bool topmost) {
   if (!attached()) return;
   SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

@@ -34,6 +34,10 @@ class ControlView : public ReceptionViewPort {
   std::int32_t timerPeriod() const { return timerPeriod_; }
 
   void enable(ControlId control, bool enabled);
+  // Disables one control and enables another. A disabled control keeps no focus, and a window
+  // left without one ignores Enter and Esc: the focus moves on to the control enabled, as a
+  // dialog moves it.
+  void switchEnabled(ControlId disabled, ControlId enabled);
   void setWindowTopmost(bool topmost);
   // Shows the rows added since the last refresh (the main window's kLogRefreshTimerId).
   void refreshLog();

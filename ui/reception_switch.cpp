@@ -3,16 +3,14 @@
 namespace brindel {
 
 void ReceptionSwitch::startReception() {
-  controls_.enable(ControlId::按钮1, false);
-  controls_.enable(ControlId::按钮2, true);
+  controls_.switchEnabled(ControlId::按钮1, ControlId::按钮2);
   stopped_ = 0;
   controls_.setTimerPeriod(readInteger(controls_.readText(ControlId::编辑框_频道1)));
 }
 
 // The timer keeps ticking; each tick sees the flag and returns at once.
 void ReceptionSwitch::stopReception() {
-  controls_.enable(ControlId::按钮1, true);
-  controls_.enable(ControlId::按钮2, false);
+  controls_.switchEnabled(ControlId::按钮2, ControlId::按钮1);
   stopped_ = 1;
   controls_.writeText(ControlId::超级编辑框1, Text());
 }

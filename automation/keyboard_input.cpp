@@ -1,5 +1,8 @@
 #include "automation/keyboard_input.h"
 
+#include <array>
+
+#include "automation/foreground.h"
 #include "automation/message_pump.h"
 
 namespace brindel {
@@ -7,12 +10,37 @@ namespace {
 
 constexpr std::int32_t kKeyPauseMs = 50;
 
+// The injected key events a message may still come from. A message of SendInput carries the
+// time stamp given in its record; one of keybd_event carries the system's time of the call,
+// which the slack allows for.
+struct Injection {
+  BYTE key = 0;
+  DWORD from = 0;
+  DWORD to = 0;
+};
+constexpr std::size_t kInjectionsKept = 16;
+constexpr DWORD kStampSlackMs = 20;
+thread_local std::array<Injection, kInjectionsKept> injections;
+thread_local std::size_t nextInjection = 0;
+
+void remember(std::int32_t key, DWORD from, DWORD to) {
+  injections[nextInjection] = {static_cast<BYTE>(key), from, to};
+  nextInjection = (nextInjection + 1) % kInjectionsKept;
+}
+
+bool isKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP;
+}
+
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(INPUT) == 28, "SendInput is handed the 28-byte keyboard record");
 #endif
 
 void chordEvent(std::int32_t code, DWORD flags) {
+  const DWORD from = GetTickCount();
   keybd_event(static_cast<BYTE>(code), 0, flags, 0);
+  remember(code, from, GetTickCount());
 }
 
 INPUT keyRecord(std::int32_t key) {
@@ -27,6 +55,7 @@ INPUT keyRecord(std::int32_t key) {
 void sendKeyEvent(INPUT& record, DWORD flags) {
   record.ki.dwFlags = flags;
   record.ki.time = GetTickCount();
+  remember(record.ki.wVk, record.ki.time, record.ki.time);
   SendInput(1, &record, sizeof(INPUT));
   pumpDelay(kKeyPauseMs);
 }
@@ -58,18 +87,34 @@ void typeText(HWND window, const Text& text) {
   for (unsigned char byte : text) PostMessageA(window, WM_CHAR, byte, 0);
 }
 
-void sendKey(HWND window, std::int32_t key, std::int32_t count, bool extended) {
+bool sendKey(HWND window, std::int32_t key, std::int32_t count, bool extended) {
   if (window != nullptr) {
-    if (!IsWindow(window)) return;
+    if (!IsWindow(window)) return false;
     focusWindow(window);
   }
   if (count < 1) count = 1;
   const DWORD extendedFlag = extended ? KEYEVENTF_EXTENDEDKEY : 0;
   INPUT record = keyRecord(key);
   for (std::int32_t i = 0; i < count; ++i) {
+    // The pauses dispatch messages: meanwhile the person may have brought another window to
+    // the front, which would get the key.
+    if (window != nullptr && !bringToFront(GetAncestor(window, GA_ROOT))) return false;
     sendKeyEvent(record, extendedFlag);
     sendKeyEvent(record, extendedFlag | KEYEVENTF_KEYUP);
   }
+  return true;
+}
+
+bool isOwnInjectedKey(const MSG& message) {
+  if (!isKeyMessage(message.message)) return false;
+  const auto key = static_cast<BYTE>(message.wParam);
+  for (const Injection& injection : injections) {
+    // Unsigned differences stay right across the wrap of the tick count.
+    const bool inTime = message.time - (injection.from - kStampSlackMs) <=
+                        (injection.to - injection.from) + 2 * kStampSlackMs;
+    if (injection.key == key && injection.key != 0 && inTime) return true;
+  }
+  return false;
 }
 
 }  // namespace brindel

@@ -20,8 +20,15 @@ void typeText(HWND window, const Text& text);
 
 // Gives the window the focus (window 0: leaves the focus where it is), then presses and
 // releases key count times (at least once) through SendInput, pausing 50 ms with messages
-// dispatched after the focus change and after every event. Does nothing for a window that
-// no longer exists.
-void sendKey(HWND window, std::int32_t key, std::int32_t count = 1, bool extended = false);
+// dispatched after the focus change and after every event. Right before each press the
+// window's top-level window is brought to the front (bringToFront); when that fails no more
+// keys are pressed. False when a press was left out, or the window no longer exists (then
+// nothing at all is done).
+bool sendKey(HWND window, std::int32_t key, std::int32_t count = 1, bool extended = false);
+
+// Whether a key message is one of the key events this thread injected (pressChord, sendKey):
+// the same key, stamped with the time of the injection. A key meant for another program may
+// still land here when a window comes to the front between the check and the key.
+bool isOwnInjectedKey(const MSG& message);
 
 }  // namespace brindel

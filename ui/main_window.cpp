@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
 #include "engine/gbk.h"
 
@@ -256,6 +257,9 @@ bool MainWindow::onLabelFeedback(HWND label) {
 
 bool MainWindow::preTranslate(MSG& message) {
   if (!owns(message.hwnd)) return false;
+  // A key meant for the client that reached this window anyway presses no button and changes
+  // no box: it is dropped before anything sees it.
+  if (isOwnInjectedKey(message)) return true;
   switch (message.message) {
     case WM_KEYDOWN:
       return handleKey(message);

@@ -19,6 +19,10 @@ Text clipboardText() {
   return Text(bytes, strnlen(bytes, locked.size()));
 }
 
+std::uint32_t clipboardSequence() {
+  return GetClipboardSequenceNumber();
+}
+
 bool putClipboardBytes(unsigned format, const std::string& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (block == nullptr) return false;

@@ -1,6 +1,7 @@
 #include "automation/desktop_client.h"
 
 #include "automation/clipboard.h"
+#include "automation/foreground.h"
 #include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
 #include "automation/mouse_input.h"
@@ -34,6 +35,10 @@ WindowBox DesktopClient::windowBox(WindowHandle window) {
   return brindel::windowBox(toHwnd(window));
 }
 
+bool DesktopClient::windowExists(WindowHandle window) {
+  return window != 0 && IsWindow(toHwnd(window));
+}
+
 void DesktopClient::postMouse(WindowHandle target, std::int32_t x, std::int32_t y,
                               MouseButton button, MouseAction action) {
   brindel::postMouse(toHwnd(target), x, y, button, action);
@@ -43,8 +48,16 @@ void DesktopClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_
   brindel::postMouseAt(toHwnd(target), x, y);
 }
 
+bool DesktopClient::bringToFront(WindowHandle window) {
+  return brindel::bringToFront(toHwnd(window));
+}
+
 void DesktopClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   brindel::pressChord(key, modifier1);
+}
+
+std::uint32_t DesktopClient::clipboardSequence() {
+  return brindel::clipboardSequence();
 }
 
 Text DesktopClient::clipboardText() {
@@ -55,8 +68,8 @@ void DesktopClient::typeText(WindowHandle window, const Text& text) {
   brindel::typeText(toHwnd(window), text);
 }
 
-void DesktopClient::sendKey(WindowHandle window, std::int32_t key) {
-  brindel::sendKey(toHwnd(window), key);
+bool DesktopClient::sendKey(WindowHandle window, std::int32_t key) {
+  return brindel::sendKey(toHwnd(window), key);
 }
 
 void DesktopClient::pumpWait(std::int32_t milliseconds) {

@@ -11,13 +11,16 @@ class DesktopClient : public ClientAutomationPort {
   WindowHandle findTopWindow(const Text& className, const Text& title) override;
   void setTopmost(WindowHandle window, bool topmost = false) override;
   WindowBox windowBox(WindowHandle window) override;
+  bool windowExists(WindowHandle window) override;
   void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                  MouseAction action) override;
   void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) override;
+  bool bringToFront(WindowHandle window) override;
   void pressChord(std::int32_t key, std::int32_t modifier1) override;
+  std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
   void typeText(WindowHandle window, const Text& text) override;
-  void sendKey(WindowHandle window, std::int32_t key) override;
+  bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;
 };
 

@@ -24,8 +24,19 @@ struct WindowBox {
 };
 
 // Codes of the posted mouse operations; values outside the named ones are meaningful too.
-enum class MouseButton : std::int32_t { Left = 1, Right = 2, Middle = 3, WheelForward = 4, WheelBack = 5 };
-enum class MouseAction : std::int32_t { Click = 1, DoubleClick = 2, PressOnly = 3, ReleaseOnly = 4 };
+enum class MouseButton : std::int32_t {
+  Left = 1,
+  Right = 2,
+  Middle = 3,
+  WheelForward = 4,
+  WheelBack = 5
+};
+enum class MouseAction : std::int32_t {
+  Click = 1,
+  DoubleClick = 2,
+  PressOnly = 3,
+  ReleaseOnly = 4
+};
 
 class ReceptionViewPort {
  public:
@@ -46,13 +57,21 @@ class ClientAutomationPort {
   virtual WindowHandle findTopWindow(const Text& className, const Text& title) = 0;
   virtual void setTopmost(WindowHandle window, bool topmost = false) = 0;
   virtual WindowBox windowBox(WindowHandle window) = 0;
+  virtual bool windowExists(WindowHandle window) = 0;
   virtual void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                          MouseAction action) = 0;
   virtual void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) = 0;
+  // Synthetic keys reach whichever window is in front: true once the window is the foreground
+  // window (made so within about a second if it was not), false when it could not be or is gone.
+  virtual bool bringToFront(WindowHandle window) = 0;
   virtual void pressChord(std::int32_t key, std::int32_t modifier1) = 0;
+  // A number that changes whenever the clipboard's content does.
+  virtual std::uint32_t clipboardSequence() = 0;
   virtual Text clipboardText() = 0;
   virtual void typeText(WindowHandle window, const Text& text) = 0;
-  virtual void sendKey(WindowHandle window, std::int32_t key) = 0;
+  // False when no key was pressed: the window is gone, or it could not be brought to the front
+  // right before the key went down.
+  virtual bool sendKey(WindowHandle window, std::int32_t key) = 0;
   virtual void pumpWait(std::int32_t milliseconds) = 0;
 };
 

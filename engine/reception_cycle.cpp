@@ -17,6 +17,11 @@ namespace {
 constexpr std::int32_t kMenuRetryPauseMs = 50;
 constexpr int kMenuAttempts = 40;
 
+// The client handles the copy chord on its own thread, some time after it was pressed: the
+// clipboard is read once it has changed, and not at all after half a second without a change.
+constexpr std::int32_t kCopyPollMs = 10;
+constexpr std::int32_t kCopyWaitMs = 500;
+
 constexpr std::int32_t kTimeColumn = 1;
 constexpr std::int32_t kGreetingColumn = 2;
 constexpr std::int32_t kStateColumn = 3;
@@ -68,6 +73,8 @@ class ReceptionCycle::Tick {
   }
 
  private:
+  enum class Line { Sent, NotSent, Abandoned };
+
   bool abandoned() const { return flags_->abandoned; }
 
   bool pause(std::int32_t milliseconds) {
@@ -87,7 +94,19 @@ class ReceptionCycle::Tick {
       return false;
     }
     client_.setTopmost(channel_);
+    // The chord goes to whichever window is in front: without the client there, nobody gets it.
+    if (!client_.bringToFront(channel_) || abandoned()) return false;
+    const std::uint32_t before = client_.clipboardSequence();
     client_.pressChord(client::kCopyKey, client::kControlKey);
+    return awaitCopy(before);
+  }
+
+  // Without a change the clipboard still holds an older copy (or whatever the person copied
+  // last): no names are read from it.
+  bool awaitCopy(std::uint32_t before) {
+    for (std::int32_t waited = 0; client_.clipboardSequence() == before; waited += kCopyPollMs) {
+      if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return false;
+    }
     return true;
   }
 
@@ -124,7 +143,7 @@ class ReceptionCycle::Tick {
     }
   }
 
-  // False when the tick was abandoned on the way.
+  // False when the tick ends here: abandoned on the way, or a line could not be sent.
   bool greet(const Text& name) {
     if (name.empty()) return true;
     const bool greeted = alreadyGreeted(name);
@@ -138,13 +157,13 @@ class ReceptionCycle::Tick {
       view_.setLogCell(row, kGreetingColumn, greetingFor(name));
       view_.setLogCell(row, kStateColumn, gbk(u8"正在"));
       view_.setLogCell(row, kRoomColumn, view_.readText(ControlId::编辑框_频道));
-      if (!sendChatLine([&] { return greetingFor(name); })) return false;
+      const Line line = sendChatLine([&] { return greetingFor(name); });
+      if (line != Line::Sent) return unsent(row, line);
     }
     for (std::size_t k = 0; k < std::size(kLineSwitches); ++k) {
-      if (view_.isChecked(kLineSwitches[k]) &&
-          !sendChatLine([&] { return view_.readText(kLineBoxes[k]); })) {
-        return false;
-      }
+      if (!view_.isChecked(kLineSwitches[k])) continue;
+      const Line line = sendChatLine([&] { return view_.readText(kLineBoxes[k]); });
+      if (line != Line::Sent) return unsent(row, line);
     }
     view_.setLogCell(row, kStateColumn, gbk(u8"完成"));
     // A new name's history test dispatched nothing and, with nothing to send, no wait did
@@ -170,18 +189,37 @@ class ReceptionCycle::Tick {
   // The line is formed only after the clicks, from the boxes as they are then. Control
   // bytes are dropped here too, so nothing typed can press a key, whatever the boxes hold.
   template <typename FormLine>
-  bool sendChatLine(FormLine formLine) {
+  Line sendChatLine(FormLine formLine) {
+    if (channelGone_) return Line::NotSent;
     const ClientPoint input = client::kChatInputPoint;
     client_.setTopmost(channel_);
-    if (!pause(client::kClickSettleMs)) return false;
+    if (!pause(client::kClickSettleMs)) return Line::Abandoned;
     client_.postMouseAt(channel_, input.x, input.y);
-    if (!pause(client::kClickSettleMs)) return false;
+    if (!pause(client::kClickSettleMs)) return Line::Abandoned;
     client_.postMouseAt(channel_, input.x, input.y);
-    if (!pause(client::kClickSettleMs)) return false;
+    if (!pause(client::kClickSettleMs)) return Line::Abandoned;
+    // A line typed but never entered would stay in the client's input and run into the next
+    // one: nothing is typed into a client that cannot be brought to the front for its Enter.
+    const bool reachable = client_.bringToFront(channel_);
+    if (abandoned()) return Line::Abandoned;
+    if (!reachable) return Line::NotSent;
     client_.typeText(channel_, withoutControlBytes(formLine()));
-    if (!pause(client::kBeforeEnterMs)) return false;
-    client_.sendKey(channel_, client::kEnterKey);
-    return !abandoned();
+    if (!pause(client::kBeforeEnterMs)) return Line::Abandoned;
+    const bool entered = client_.sendKey(channel_, client::kEnterKey);
+    if (abandoned()) return Line::Abandoned;
+    return entered ? Line::Sent : Line::NotSent;
+  }
+
+  // A line without its Enter was not sent, and the row says so. A client that is still there
+  // but could not be brought to the front gets no more lines this tick: the names after this
+  // one stay unread, so the next tick finds them again. A client that has closed takes no
+  // more lines at all: the names after this one are still logged, each row saying it was not
+  // sent.
+  bool unsent(std::int32_t row, Line line) {
+    if (line == Line::Abandoned) return false;
+    view_.setLogCell(row, kStateColumn, gbk(u8"失败"));
+    channelGone_ = channelGone_ || !client_.windowExists(channel_);
+    return channelGone_;
   }
 
   void restorePeriod() {
@@ -194,6 +232,7 @@ class ReceptionCycle::Tick {
   const Clock now_;
   const std::shared_ptr<Flags> flags_;
   WindowHandle channel_ = 0;
+  bool channelGone_ = false;
 };
 
 ReceptionCycle::ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client,

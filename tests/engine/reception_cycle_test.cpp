@@ -101,8 +101,9 @@ TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   std::vector<std::string> expected(std::begin(openMenu), std::end(openMenu));
   expected.push_back(GetParam().firstPick);
   expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
-  expected.insert(expected.end(), {"postMouseAt(9,40,65)", "setTopmost(7)", "pressChord(67,17)",
-                                   "clipboardText()"});
+  expected.insert(expected.end(), {"postMouseAt(9,40,65)", "setTopmost(7)", "bringToFront(7)",
+                                   "clipboardSequence()", "pressChord(67,17)",
+                                   "clipboardSequence()", "clipboardText()"});
   EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
             expected);
 }
@@ -251,7 +252,7 @@ TEST_F(ReceptionCycleTest, GreetingIsLoggedThenTypedWithItsWaitsAndEnter) {
           "appendLogRow()", "setLogCell(0,1,9:5:3)", "setLogCell(0,2," + greeting + ")",
           "setLogCell(0,3," + gbk(u8"正在") + ")", "setLogCell(0,4,1234)", "setTopmost(7)",
           "pumpWait(100)", "postMouseAt(7,905,766)", "pumpWait(100)", "postMouseAt(7,905,766)",
-          "pumpWait(100)", typed(greeting), "pumpWait(200)", "sendKey(7,13)",
+          "pumpWait(100)", "bringToFront(7)", typed(greeting), "pumpWait(200)", "sendKey(7,13)",
           "setLogCell(0,3," + gbk(u8"完成") + ")", "setTimerPeriod(500)"));
 }
 
@@ -452,6 +453,111 @@ TEST_F(ReceptionCycleTest, EmptyNamesAreSkipped) {
   EXPECT_THAT(view.rows, IsEmpty());
   EXPECT_EQ(log.count("typeText") + log.count("writeText"), 0u);
   EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500, 0, 500));
+}
+
+// Synthetic keys go to whichever window is in front. A client that cannot be brought there
+// gets no key at all: the tick is given up, and nothing is lost for the next one.
+TEST_F(ReceptionCycleTest, NoCopyChordForAClientThatCannotBeBroughtToTheFront) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.refusedFronts = 1;
+  cycle.run();
+  EXPECT_EQ(log.count("pressChord") + log.count("clipboardText") + log.count("sendKey"), 0u);
+  EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+
+  cycle.run();  // in front again: the same chat is read and greeted
+  EXPECT_THAT(log.only({"pressChord", "typeText", "sendKey"}),
+              ElementsAre("pressChord(67,17)", typed("Hi A"), "sendKey(7,13)"));
+  ASSERT_THAT(view.rows, SizeIs(1));
+  EXPECT_EQ(view.rows[0][3], gbk(u8"完成"));
+}
+
+struct UnreachableCase {
+  const char* what;
+  int frontsGranted;  // bringToFront and sendKey calls that reach the client before it is lost
+  std::vector<std::string> keysAndLines;
+};
+
+class UnreachableClient : public ReceptionCycleTest,
+                          public testing::WithParamInterface<UnreachableCase> {};
+
+// The client is lost to another window for good after some lines: the row of the name being
+// greeted says its line was not sent, nothing more is typed, and the names after it are left
+// for the next tick (not logged, not in the history).
+TEST_P(UnreachableClient, RowSaysNotSentAndTheCycleStopsTyping) {
+  greetWith("Hi ", "");
+  view.checked.insert(kLineSwitches[0]);
+  view.texts[kLineBoxes[0]] = "line 1";
+  client.clipboard = notice("A") + notice("B") + notice("C");
+  int granted = GetParam().frontsGranted;
+  client.whileWaiting = [&](std::int32_t) {
+    if (granted >= 0 && log.count("bringToFront") + log.count("sendKey") >= 1u + granted) {
+      client.refusedFronts = -1;
+      granted = -1;
+    }
+  };
+  cycle.run();
+  EXPECT_EQ(log.only({"typeText", "sendKey"}), GetParam().keysAndLines);
+  ASSERT_THAT(view.rows, SizeIs(1));
+  EXPECT_EQ(view.rows[0][3], gbk(u8"失败"));
+  EXPECT_EQ(history(), "A\r\n");
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableClient,
+    testing::Values(UnreachableCase{"BeforeTheGreetingIsTyped", 0, {}},
+                    UnreachableCase{"BeforeTheGreetingsEnter", 1, {typed("Hi A"), "sendKey(7,13)"}},
+                    UnreachableCase{"BeforeTheExtraLine", 2, {typed("Hi A"), "sendKey(7,13)"}},
+                    UnreachableCase{
+                        "BeforeTheExtraLinesEnter",
+                        3,
+                        {typed("Hi A"), "sendKey(7,13)", typed("line 1"), "sendKey(7,13)"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A client that closes in the middle takes no more lines: every name copied before it went is
+// still logged, and each row says its greeting was not sent.
+TEST_F(ReceptionCycleTest, ClientClosedDuringGreetingsLeavesRowsThatSayNotSent) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A") + notice("B") + notice("C");
+  client.whileWaiting = [&](std::int32_t) {
+    if (log.count("sendKey") == 1) client.channelTitle.reset();
+  };
+  cycle.run();
+  EXPECT_THAT(log.only({"typeText", "sendKey"}), ElementsAre(typed("Hi A"), "sendKey(7,13)"));
+  ASSERT_THAT(view.rows, SizeIs(3));
+  EXPECT_EQ(view.rows[0][3], gbk(u8"完成"));
+  EXPECT_EQ(view.rows[1][3], gbk(u8"失败"));
+  EXPECT_EQ(view.rows[2][3], gbk(u8"失败"));
+  EXPECT_EQ(history(), "A\r\nB\r\nC\r\n");
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+}
+
+// The client copies on its own thread, later than the chord: until the clipboard changes it
+// holds the previous copy or what the person copied, and no name is read from it.
+TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.copyLateByLooks = -1;
+  cycle.run();
+  EXPECT_EQ(log.count("clipboardText"), 0u);
+  EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_GE(client.totalWaitMs(), 400);
+  EXPECT_LE(client.totalWaitMs(), 600);
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+}
+
+TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
+  client.clipboard = notice("A");
+  client.copyLateByLooks = 3;
+  cycle.run();
+  EXPECT_THAT(
+      log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
+      ElementsAre("clipboardSequence()", "pressChord(67,17)", "clipboardSequence()", "pumpWait(10)",
+                  "clipboardSequence()", "pumpWait(10)", "clipboardSequence()", "pumpWait(10)",
+                  "clipboardSequence()", "clipboardText()"));
+  EXPECT_THAT(view.rows, SizeIs(1));
 }
 
 }  // namespace

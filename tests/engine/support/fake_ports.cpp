@@ -159,6 +159,11 @@ WindowBox FakeClient::windowBox(WindowHandle window) {
   return window == kMenu && menuOpen_ ? menuBox : WindowBox{};
 }
 
+bool FakeClient::windowExists(WindowHandle window) {
+  log_.add(call("windowExists", {number(window)}));
+  return window == kChannel && channelTitle;
+}
+
 void FakeClient::postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                            MouseAction action) {
   log_.add(call("postMouse",
@@ -179,8 +184,27 @@ void FakeClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y
   if (target == kMenu) menuOpen_ = false;  // a click on an item closes the menu
 }
 
+bool FakeClient::comesToFront() {
+  if (refusedFronts == 0) return true;
+  if (refusedFronts > 0) --refusedFronts;
+  return false;
+}
+
+bool FakeClient::bringToFront(WindowHandle window) {
+  log_.add(call("bringToFront", {number(window)}));
+  return window == kChannel && channelTitle && comesToFront();
+}
+
 void FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   log_.add(call("pressChord", {number(key), number(modifier1)}));
+  looksBeforeCopy_ = copyLateByLooks;
+}
+
+std::uint32_t FakeClient::clipboardSequence() {
+  log_.add(call("clipboardSequence"));
+  if (looksBeforeCopy_ == 0) ++clipboardSequence_;
+  if (looksBeforeCopy_ >= 0) --looksBeforeCopy_;
+  return clipboardSequence_;
 }
 
 Text FakeClient::clipboardText() {
@@ -192,8 +216,10 @@ void FakeClient::typeText(WindowHandle window, const Text& text) {
   log_.add(call("typeText", {number(window), text}));
 }
 
-void FakeClient::sendKey(WindowHandle window, std::int32_t key) {
+// The real one brings the window to the front right before the key goes down.
+bool FakeClient::sendKey(WindowHandle window, std::int32_t key) {
   log_.add(call("sendKey", {number(window), number(key)}));
+  return window == kChannel && channelTitle && comesToFront();
 }
 
 void FakeClient::pumpWait(std::int32_t milliseconds) {

@@ -77,6 +77,12 @@ class FakeClient : public ClientAutomationPort {
   int menuOpenings = -1;                              // how often it opens at all; -1: always
   WindowBox menuBox{300, 200, 156, 158};
   Text clipboard;
+  // How many bringToFront calls fail before one succeeds; -1: the client never comes to the
+  // front. While it is not in front sendKey presses nothing.
+  int refusedFronts = 0;
+  // How many looks at the clipboard's sequence number after the copy chord still find the
+  // clipboard unchanged; -1: the chord never changes it.
+  int copyLateByLooks = 0;
   // Runs inside every pumpWait, standing for the messages that the wait dispatches.
   std::function<void(std::int32_t milliseconds)> whileWaiting;
 
@@ -86,19 +92,26 @@ class FakeClient : public ClientAutomationPort {
   WindowHandle findTopWindow(const Text& className, const Text& title) override;
   void setTopmost(WindowHandle window, bool topmost = false) override;
   WindowBox windowBox(WindowHandle window) override;
+  bool windowExists(WindowHandle window) override;
   void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                  MouseAction action) override;
   void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) override;
+  bool bringToFront(WindowHandle window) override;
   void pressChord(std::int32_t key, std::int32_t modifier1) override;
+  std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
   void typeText(WindowHandle window, const Text& text) override;
-  void sendKey(WindowHandle window, std::int32_t key) override;
+  bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;
 
  private:
+  bool comesToFront();
+
   CallLog& log_;
   int rightClicks_ = 0;
   bool menuOpen_ = false;
+  std::uint32_t clipboardSequence_ = 0;
+  int looksBeforeCopy_ = -1;  // -1: no copy under way
   std::int32_t totalWaitMs_ = 0;
 };
 

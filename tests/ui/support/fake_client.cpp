@@ -24,6 +24,11 @@ WindowBox FakeClient::windowBox(WindowHandle) {
   return menuBox;
 }
 
+bool FakeClient::windowExists(WindowHandle window) {
+  calls.push_back("windowExists");
+  return window != 0 && window == channel;
+}
+
 void FakeClient::postMouse(WindowHandle, std::int32_t, std::int32_t, MouseButton, MouseAction) {
   calls.push_back("postMouse");
 }
@@ -32,8 +37,18 @@ void FakeClient::postMouseAt(WindowHandle, std::int32_t, std::int32_t) {
   calls.push_back("postMouseAt");
 }
 
+bool FakeClient::bringToFront(WindowHandle) {
+  calls.push_back("bringToFront");
+  return true;
+}
+
 void FakeClient::pressChord(std::int32_t, std::int32_t) {
   calls.push_back("pressChord");
+  ++clipboardSequence_;
+}
+
+std::uint32_t FakeClient::clipboardSequence() {
+  return clipboardSequence_;
 }
 
 Text FakeClient::clipboardText() {
@@ -45,8 +60,9 @@ void FakeClient::typeText(WindowHandle, const Text&) {
   calls.push_back("typeText");
 }
 
-void FakeClient::sendKey(WindowHandle, std::int32_t) {
+bool FakeClient::sendKey(WindowHandle, std::int32_t) {
   calls.push_back("sendKey");
+  return true;
 }
 
 void FakeClient::pumpWait(std::int32_t milliseconds) {

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -11,9 +12,9 @@
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tools/brindel_remote/brindel_window.h"
-#include "ui/control_table.h"
 #include "tools/sim_client/hex_bytes.h"
 #include "tools/sim_client/sim_control.h"
+#include "ui/control_table.h"
 
 namespace brindel::e2e {
 namespace {
@@ -199,6 +200,31 @@ int BrindelProgram::logRowCount() const {
   SendMessageTimeoutA(control(ControlId::超级列表框1), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
                       kSendTimeoutMs, &count);
   return static_cast<int>(count);
+}
+
+// LVM_GETITEMTEXTA fills memory of the list's process: the request and the answer travel there.
+Text BrindelProgram::logCell(int row, int column) const {
+  constexpr std::size_t kCellBytes = 512;
+  const ScopedHandle process(
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_.id()));
+  if (!process.valid()) return {};
+  const std::size_t size = sizeof(LVITEMA) + kCellBytes;
+  void* remote = VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+  if (remote == nullptr) return {};
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = static_cast<char*>(remote) + sizeof(LVITEMA);
+  item.cchTextMax = kCellBytes;
+  Text cell;
+  DWORD_PTR length = 0;
+  if (WriteProcessMemory(process.get(), remote, &item, sizeof item, nullptr) &&
+      SendMessageTimeoutA(control(ControlId::超级列表框1), LVM_GETITEMTEXTA, row,
+                          reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, kSendTimeoutMs, &length)) {
+    cell.resize(std::min<std::size_t>(length, kCellBytes));
+    ReadProcessMemory(process.get(), item.pszText, cell.data(), cell.size(), nullptr);
+  }
+  VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+  return cell;
 }
 
 bool BrindelProgram::answers(DWORD timeoutMs) const {

@@ -1,0 +1,96 @@
+#include "support/desk.h"
+
+#include "automation/message_pump.h"
+
+namespace brindel::e2e {
+namespace {
+
+constexpr char kThirdWindowClass[] = "BrindelTestThirdProgram";
+
+LONG absolute(int pixel, int metric) {
+  return static_cast<LONG>((pixel * 65536LL + 32768) / GetSystemMetrics(metric));
+}
+
+void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.dx = dx;
+  input.mi.dy = dy;
+  SendInput(1, &input, sizeof input);
+}
+
+void sendKeyEvent(WORD virtualKey, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// What a person's Alt+Tab does to the foreground, from a program of its own. Another
+// program's window is brought forward with this thread's input joined to the foreground
+// thread's; the thread's own window without it (joined, Wine left no foreground window at all).
+void takeForeground(HWND window) {
+  const DWORD ownThread = GetCurrentThreadId();
+  const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+  const bool ownWindow = GetWindowThreadProcessId(window, nullptr) == ownThread;
+  const bool joined = !ownWindow && foregroundThread != 0 && foregroundThread != ownThread &&
+                      AttachThreadInput(ownThread, foregroundThread, TRUE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+  if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE);
+}
+
+HWND createThirdWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = kThirdWindowClass;
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, kThirdWindowClass, "third program", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                         20, 20, 200, 120, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+}  // namespace
+
+void clickMiddleOf(HWND window) {
+  RECT box{};
+  GetWindowRect(window, &box);
+  const int x = (box.left + box.right) / 2;
+  const int y = (box.top + box.bottom) / 2;
+  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute(x, SM_CXSCREEN),
+            absolute(y, SM_CYSCREEN));
+  sendMouse(MOUSEEVENTF_LEFTDOWN);
+  sendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+void pressKey(WORD virtualKey) {
+  sendKeyEvent(virtualKey, 0);
+  sendKeyEvent(virtualKey, KEYEVENTF_KEYUP);
+}
+
+ForegroundTaker::ForegroundTaker(HWND target, DWORD periodMs)
+    : periodMs_(periodMs), thread_([this, target] { run(target); }) {}
+
+ForegroundTaker::~ForegroundTaker() {
+  done_ = true;
+  thread_.join();
+}
+
+// The third window lives on this thread, which keeps dispatching its messages between tries.
+void ForegroundTaker::run(HWND target) {
+  HWND own = target ? nullptr : createThirdWindow();
+  HWND taken = target ? target : own;
+  constexpr std::int32_t kSettleMs = 20;  // the activation is handled through messages
+  while (!done_) {
+    takeForeground(taken);
+    pumpWait(kSettleMs);
+    if (GetForegroundWindow() == taken) ++taken_;
+    pumpWait(static_cast<std::int32_t>(periodMs_) - kSettleMs);
+  }
+  if (own) DestroyWindow(own);
+}
+
+}  // namespace brindel::e2e

@@ -18,5 +18,6 @@ else
   build x86 OFF
   build "$arch" ON
 fi
+scripts/check-package.sh
 scripts/fuzz.sh
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --preset "windows-$arch" "$@"

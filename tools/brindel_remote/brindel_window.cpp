@@ -1,10 +1,54 @@
 #include "tools/brindel_remote/brindel_window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "automation/scoped_win.h"
 #include "engine/gbk.h"
 #include "ui/control_table.h"
 
 namespace brindel::remote {
 namespace {
+
+constexpr int kCellBytes = 512;
+
+// A block of memory lent in another process for the length of one request.
+class RemoteBlock {
+ public:
+  RemoteBlock(DWORD processId, SIZE_T size)
+      : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                             processId)),
+        address_(process_ ? VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
+                                           PAGE_READWRITE)
+                          : nullptr) {}
+  ~RemoteBlock() {
+    if (address_) VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+
+  char* address() const { return static_cast<char*>(address_); }
+  bool write(SIZE_T offset, const void* data, SIZE_T size) const {
+    return WriteProcessMemory(process_.get(), address() + offset, data, size, nullptr) != 0;
+  }
+  bool read(SIZE_T offset, void* data, SIZE_T size) const {
+    return ReadProcessMemory(process_.get(), address() + offset, data, size, nullptr) != 0;
+  }
+
+ private:
+  ScopedHandle process_;
+  void* address_;
+};
+
+std::optional<LRESULT> ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                           unsigned timeoutMs) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result)) {
+    return std::nullopt;
+  }
+  return static_cast<LRESULT>(result);
+}
 
 RECT rectInParent(HWND child, HWND parent) {
   RECT rect{};
@@ -35,6 +79,41 @@ HWND findControl(HWND mainWindow, ControlId control) {
 bool isReceptionRunning(HWND mainWindow) {
   HWND startButton = findControl(mainWindow, ControlId::按钮1);
   return startButton && !IsWindowEnabled(startButton);
+}
+
+std::optional<Text> controlText(HWND control, unsigned timeoutMs) {
+  const std::optional<LRESULT> length = ask(control, WM_GETTEXTLENGTH, 0, 0, timeoutMs);
+  if (!length) return std::nullopt;
+  Text text(static_cast<std::size_t>(*length) + 1, '\0');
+  const std::optional<LRESULT> copied =
+      ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), timeoutMs);
+  if (!copied) return std::nullopt;
+  text.resize(static_cast<std::size_t>(*copied));
+  return text;
+}
+
+std::optional<int> logRowCount(HWND list, unsigned timeoutMs) {
+  const std::optional<LRESULT> count = ask(list, LVM_GETITEMCOUNT, 0, 0, timeoutMs);
+  if (!count) return std::nullopt;
+  return static_cast<int>(*count);
+}
+
+std::optional<Text> logCell(HWND list, int row, int column, unsigned timeoutMs) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  const RemoteBlock block(processId, sizeof(LVITEMA) + kCellBytes);
+  if (!block.address()) return std::nullopt;
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = block.address() + sizeof item;
+  item.cchTextMax = kCellBytes;
+  if (!block.write(0, &item, sizeof item)) return std::nullopt;
+  const std::optional<LRESULT> copied = ask(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                                            reinterpret_cast<LPARAM>(block.address()), timeoutMs);
+  if (!copied) return std::nullopt;
+  Text text(static_cast<std::size_t>(std::min<LRESULT>(*copied, kCellBytes - 1)), '\0');
+  if (!block.read(sizeof item, text.data(), text.size())) return std::nullopt;
+  return text;
 }
 
 }  // namespace brindel::remote

@@ -1,13 +1,17 @@
 // brindel_remote: starts, stops or reports reception in the Brindel running on this desktop,
 // through the feedback message of its trigger labels.
 // Usage: brindel_remote start|stop|status
-// Exit codes: 0 done, 1 no Brindel runs, 2 usage, 3 Brindel's window lacks the label,
+// status prints "running" or "stopped", then the room number, the period, the number of log rows
+// and the time of the last row, one per line.
+// Exit codes: 0 done, 1 no Brindel runs, 2 usage, 3 Brindel's window lacks the label (or the
+// boxes and log that status reads),
 // 4 Brindel did not answer in time.
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "tools/brindel_remote/brindel_window.h"
 #include "ui/control_table.h"
@@ -15,10 +19,16 @@
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 10000;  // a cycle waiting for the client's menu answers nothing
+constexpr int kTimeColumn = 1;            // the log's 时间
 
 int usage() {
   std::fprintf(stderr, "usage: brindel_remote start|stop|status\n");
   return 2;
+}
+
+int notAnswering() {
+  std::fprintf(stderr, "brindel_remote: Brindel did not answer within %u ms\n", kAnswerTimeoutMs);
+  return 4;
 }
 
 int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
@@ -30,10 +40,35 @@ int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutA(target, brindel::kLabelFeedbackMessage, 0, 0, SMTO_NORMAL,
                            kAnswerTimeoutMs, &result)) {
-    std::fprintf(stderr, "brindel_remote: Brindel did not answer within %u ms\n", kAnswerTimeoutMs);
-    return 4;
+    return notAnswering();
   }
   std::printf("%s\n", done);
+  return 0;
+}
+
+int reportStatus(HWND mainWindow) {
+  using brindel::ControlId;
+  namespace remote = brindel::remote;
+  HWND room = remote::findControl(mainWindow, ControlId::编辑框_频道);
+  HWND period = remote::findControl(mainWindow, ControlId::编辑框_频道1);
+  HWND log = remote::findControl(mainWindow, ControlId::超级列表框1);
+  if (!room || !period || !log) {
+    std::fprintf(stderr, "brindel_remote: Brindel's window lacks its room, period or log\n");
+    return 3;
+  }
+  const auto roomText = remote::controlText(room, kAnswerTimeoutMs);
+  const auto periodText = roomText ? remote::controlText(period, kAnswerTimeoutMs) : std::nullopt;
+  const auto rows = periodText ? remote::logRowCount(log, kAnswerTimeoutMs) : std::nullopt;
+  if (!rows) return notAnswering();
+  std::optional<brindel::Text> lastTime = "none";
+  if (*rows > 0) lastTime = remote::logCell(log, *rows - 1, kTimeColumn, kAnswerTimeoutMs);
+  if (!lastTime) return notAnswering();
+
+  std::printf("%s\n", remote::isReceptionRunning(mainWindow) ? "running" : "stopped");
+  std::printf("room: %s\n", roomText->c_str());
+  std::printf("period: %s ms\n", periodText->c_str());
+  std::printf("log rows: %d\n", *rows);
+  std::printf("last row time: %s\n", lastTime->c_str());
   return 0;
 }
 
@@ -55,6 +90,5 @@ int main(int argc, char** argv) {
   }
   if (start) return sendFeedback(mainWindow, brindel::ControlId::标签1, "started");
   if (stop) return sendFeedback(mainWindow, brindel::ControlId::标签2, "stopped");
-  std::printf("%s\n", brindel::remote::isReceptionRunning(mainWindow) ? "running" : "stopped");
-  return 0;
+  return reportStatus(mainWindow);
 }

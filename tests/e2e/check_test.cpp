@@ -1,0 +1,179 @@
+// brindel_check against the simulated client in its modes: what the user reads for each step
+// and the exit code that names the failed step; and that the check greets nobody.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/gbk.h"
+#include "support/e2e_fixture.h"
+
+namespace brindel::e2e {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr DWORD kCheckTimeoutMs = 60000;
+constexpr DWORD kNoticeTimeoutMs = 10000;
+
+struct CheckCase {
+  const char* name;
+  std::vector<std::string> simOptions;  // besides the room and five notices
+  bool roomMatches = true;
+  bool noCopy = false;
+  DWORD exitCode = 0;
+  // Lines the user must read, UTF-8; "{room}" stands for the client's room number.
+  std::vector<std::u8string_view> expectedLines;
+  bool menuOpened = true;  // the transcript shows a right click that opened the menu
+  bool copied = false;     // the transcript shows the client copying its chat
+};
+
+// Five notices of four users, 张三 twice: the copy's names after duplicate removal, keeping the
+// last copy of each, are 李四 王五 张三 赵六.
+const std::u8string_view kEntrants[] = {u8"张三", u8"李四", u8"王五", u8"张三", u8"赵六"};
+
+const CheckCase kCases[] = {
+    {"GoodCopyFromTheShortMenu",
+     {"--menu", "158"},
+     true,
+     false,
+     0,
+     {u8"Brindel uses this one", u8"156 x 158: known size 1 of 2", u8"first pick at (20, 85)",
+      u8"second pick at (40, 65)", u8"Ctrl+C pressed with the channel window in front",
+      u8"clipboard changed: yes", u8"entry notices: 5, distinct names: 4",
+      u8"last names: \"王五\", \"张三\", \"赵六\"", u8"Summary: all steps OK"},
+     true,
+     true},
+    {"GoodCopyFromTheTallMenu",
+     {"--menu", "188"},
+     true,
+     false,
+     0,
+     {u8"156 x 188: known size 2 of 2", u8"first pick at (9, 99)",
+      u8"entry notices: 5, distinct names: 4", u8"Summary: all steps OK"},
+     true,
+     true},
+    {"WrongRoomListsTheClientWindowsSeen",
+     {},
+     false,
+     false,
+     1,
+     {u8"no title holds", u8"(QWidget, ", u8"{room}", u8"Summary: step 1 FAILED"},
+     false,
+     false},
+    {"MenuNeverOpening",
+     {"--menu", "never"},
+     true,
+     false,
+     2,
+     {u8"no \"QPopup\" window titled \"菜单\" showed", u8"(QPopup, ", u8"hidden",
+      u8"Summary: step 2 FAILED"},
+     false,
+     false},
+    {"MenuOfAWrongSize",
+     {"--menu", "wrong"},
+     true,
+     false,
+     2,
+     {u8"156 x 170: not a known size", u8"Summary: step 2 FAILED"},
+     true,
+     false},
+    {"ClipboardGettingAPictureOnly",
+     {"--copy", "picture"},
+     true,
+     false,
+     3,
+     {u8"clipboard changed: yes, but it holds no text", u8"Summary: step 3 FAILED"},
+     true,
+     true},
+    {"NoCopyStopsAfterTheMenu",
+     {},
+     true,
+     true,
+     0,
+     {u8"156 x 158: known size 1 of 2", u8"--no-copy"},
+     true,
+     false},
+};
+
+std::string replaced(std::u8string_view text, const std::string& room) {
+  std::string line = gbk(text);
+  const std::string mark = "{room}";
+  if (const auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), room);
+  return line;
+}
+
+std::vector<std::string> linesOf(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream stream(output);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+class ClientCheckTest : public EndToEndTest, public ::testing::WithParamInterface<CheckCase> {
+ protected:
+  CommandResult check(const std::vector<std::string>& arguments) {
+    const std::string output = windowsPath(std::string(E2E_WORK_DIR) + "/check-output.txt");
+    return runCommand(commandLine(windowsPath(BRINDEL_CHECK_EXE), arguments), output,
+                      kCheckTimeoutMs);
+  }
+};
+
+TEST_P(ClientCheckTest, ReportsEachStepAndExitsWithTheFailedOne) {
+  const CheckCase& c = GetParam();
+  std::vector<std::string> options = c.simOptions;
+  for (std::u8string_view name : kEntrants) {
+    for (const std::string& option : noticesAt(0, {name})) options.push_back(option);
+  }
+  SimClientProgram client(room_, options);
+  ASSERT_TRUE(client.waitForWindow());
+  ASSERT_TRUE(client.waitFor("notice", std::size(kEntrants), kNoticeTimeoutMs));
+
+  std::vector<std::string> arguments;
+  if (c.noCopy) arguments.push_back("--no-copy");
+  arguments.push_back(c.roomMatches ? room_ : freshRoomNumber());
+  const CommandResult result = check(arguments);
+
+  ASSERT_TRUE(result.finished) << result.output;
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+  for (std::u8string_view expected : c.expectedLines) {
+    EXPECT_THAT(result.output, HasSubstr(replaced(expected, room_))) << result.output;
+  }
+  // Steps after the failed one, or after --no-copy's last, are not tried.
+  const bool reachesCopy = c.exitCode == 0 ? !c.noCopy : c.exitCode >= 3;
+  EXPECT_EQ(result.output.find("Step 3") != std::string::npos, reachesCopy) << result.output;
+  EXPECT_EQ(result.output.find("Step 2") != std::string::npos, c.exitCode != 1) << result.output;
+  const auto lines = linesOf(result.output);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_THAT(lines.back(), HasSubstr("Summary: ")) << "the summary comes last";
+
+  EXPECT_EQ(client.countOf("menu") > 0, c.menuOpened);
+  EXPECT_EQ(client.countOf("copy") > 0 || client.countOf("chord") > 0, c.copied);
+  EXPECT_EQ(client.countOf("char"), 0u) << "the check typed into the client";
+  EXPECT_EQ(client.countOf("key"), 0u) << "the check pressed Enter or Tab in the client";
+  EXPECT_EQ(client.countOf("sent"), 0u) << "the check greeted somebody";
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatedClientModes, ClientCheckTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ClientCheckUsageTest = EndToEndTest;
+
+TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
+  const std::vector<std::vector<std::string>> wrongUses = {
+      {}, {""}, {"--copy-all", "123"}, {"123", "456"}};
+  for (const auto& arguments : wrongUses) {
+    const std::string output = windowsPath(std::string(E2E_WORK_DIR) + "/check-usage.txt");
+    const CommandResult result =
+        runCommand(commandLine(windowsPath(BRINDEL_CHECK_EXE), arguments), output, kCheckTimeoutMs);
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 9u) << ::testing::PrintToString(arguments);
+    EXPECT_THAT(result.output, HasSubstr("usage: brindel_check"));
+    EXPECT_THAT(result.output, Not(HasSubstr("Step 1")));
+  }
+}
+
+}  // namespace
+}  // namespace brindel::e2e

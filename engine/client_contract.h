@@ -24,6 +24,19 @@ inline constexpr MenuLayout kMenuLayouts[] = {
     {156, 188, {9, 99}, {40, 65}},
 };
 
+// The layout of a menu of this outer size, or null for a size the client's menu never has.
+inline constexpr const MenuLayout* menuLayoutOfSize(std::int32_t width, std::int32_t height) {
+  for (const MenuLayout& layout : kMenuLayouts) {
+    if (width == layout.width && height == layout.height) return &layout;
+  }
+  return nullptr;
+}
+
+// The client gets a short pause to open its menu before the next right click; after about
+// two seconds without a menu of a known size the client is taken not to show one.
+inline constexpr std::int32_t kMenuRetryPauseMs = 50;
+inline constexpr int kMenuAttempts = 40;
+
 inline constexpr ClientPoint kChatMenuPoint{880, 215};   // right click here opens the menu
 inline constexpr ClientPoint kChatInputPoint{905, 766};  // left click here focuses the input
 

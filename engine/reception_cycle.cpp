@@ -12,11 +12,6 @@ namespace brindel {
 
 namespace {
 
-// The client gets a short pause to open its menu before the next right click; after about
-// two seconds without a menu of a known size the tick gives up instead of freezing.
-constexpr std::int32_t kMenuRetryPauseMs = 50;
-constexpr int kMenuAttempts = 40;
-
 // The client handles the copy chord on its own thread, some time after it was pressed: the
 // clipboard is read once it has changed, and not at all after half a second without a change.
 constexpr std::int32_t kCopyPollMs = 10;
@@ -42,13 +37,6 @@ Text withoutControlBytes(Text text) {
     return value < 0x20 || value == 0x7F;
   });
   return text;
-}
-
-const client::MenuLayout* layoutOfSize(const WindowBox& box) {
-  for (const client::MenuLayout& layout : client::kMenuLayouts) {
-    if (box.width == layout.width && box.height == layout.height) return &layout;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -112,14 +100,16 @@ class ReceptionCycle::Tick {
 
   // Right-clicks the chat until the menu shows in a known size, then clicks its item.
   bool pickMenuItem(ClientPoint client::MenuLayout::*pick) {
-    for (int attempt = 1; attempt <= kMenuAttempts; ++attempt) {
-      if (attempt > 1 && !pause(kMenuRetryPauseMs)) return false;
+    // Without a menu of a known size the tick gives up instead of freezing.
+    for (int attempt = 1; attempt <= client::kMenuAttempts; ++attempt) {
+      if (attempt > 1 && !pause(client::kMenuRetryPauseMs)) return false;
       client_.setTopmost(channel_);
       client_.postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y,
                         MouseButton::Right, MouseAction::Click);
       const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
       if (menu == 0) continue;
-      const client::MenuLayout* layout = layoutOfSize(client_.windowBox(menu));
+      const WindowBox box = client_.windowBox(menu);
+      const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height);
       if (layout == nullptr) continue;
       const ClientPoint point = layout->*pick;
       client_.setTopmost(menu);

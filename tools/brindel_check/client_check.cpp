@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,6 @@
 namespace brindel::check {
 namespace {
 
-// As a cycle does, the check right-clicks again while no menu of a known size shows, with a
-// short pause in which the client can open it; about two seconds without one is a failure.
-constexpr int kMenuAttempts = 40;
-constexpr std::int32_t kMenuPauseMs = 50;
 // The client copies when it handles the chord's keys, a moment after they were pressed.
 constexpr ULONGLONG kCopyBoundMs = 2000;
 constexpr std::int32_t kCopyPollMs = 50;
@@ -86,13 +83,9 @@ std::vector<SeenWindow> topWindowsOfClass(const Text& className) {
 MenuSight sightOf(HWND menu) {
   MenuSight sight{menu, menu != nullptr && IsWindowVisible(menu) != 0, windowBox(menu)};
   if (!sight.shown) return sight;
-  int number = 0;
-  for (const client::MenuLayout& layout : client::kMenuLayouts) {
-    ++number;
-    if (sight.box.width == layout.width && sight.box.height == layout.height) {
-      sight.layout = &layout;
-      sight.layoutNumber = number;
-    }
+  sight.layout = client::menuLayoutOfSize(sight.box.width, sight.box.height);
+  if (sight.layout != nullptr) {
+    sight.layoutNumber = static_cast<int>(sight.layout - std::begin(client::kMenuLayouts)) + 1;
   }
   return sight;
 }
@@ -220,11 +213,11 @@ class ClientCheck {
   MenuSight rightClickForMenu() {
     const Text title = gbk(client::kMenuTitle);
     MenuSight last;
-    for (int attempt = 0; attempt < kMenuAttempts; ++attempt) {
+    for (int attempt = 0; attempt < client::kMenuAttempts; ++attempt) {
       setTopmost(channel_);
       postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y, MouseButton::Right,
                 MouseAction::Click);
-      pumpDelay(kMenuPauseMs);
+      pumpDelay(client::kMenuRetryPauseMs);
       const MenuSight sight = sightOf(findTopWindow(client::kMenuClass, title));
       if (sight.layout != nullptr) return sight;
       if (sight.shown || !last.shown) last = sight;
@@ -236,7 +229,7 @@ class ClientCheck {
     const Text title = quoted(gbk(client::kMenuTitle));
     if (!sight.shown) {
       say("  no \"%s\" window titled %s showed after %d right clicks", client::kMenuClass,
-          title.c_str(), kMenuAttempts);
+          title.c_str(), client::kMenuAttempts);
       const std::vector<SeenWindow> seen = topWindowsOfClass(client::kMenuClass);
       if (seen.empty()) {
         say("  there is no \"%s\" window at all", client::kMenuClass);

@@ -4,7 +4,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -202,29 +201,8 @@ int BrindelProgram::logRowCount() const {
   return static_cast<int>(count);
 }
 
-// LVM_GETITEMTEXTA fills memory of the list's process: the request and the answer travel there.
 Text BrindelProgram::logCell(int row, int column) const {
-  constexpr std::size_t kCellBytes = 512;
-  const ScopedHandle process(
-      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process_.id()));
-  if (!process.valid()) return {};
-  const std::size_t size = sizeof(LVITEMA) + kCellBytes;
-  void* remote = VirtualAllocEx(process.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-  if (remote == nullptr) return {};
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = static_cast<char*>(remote) + sizeof(LVITEMA);
-  item.cchTextMax = kCellBytes;
-  Text cell;
-  DWORD_PTR length = 0;
-  if (WriteProcessMemory(process.get(), remote, &item, sizeof item, nullptr) &&
-      SendMessageTimeoutA(control(ControlId::超级列表框1), LVM_GETITEMTEXTA, row,
-                          reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, kSendTimeoutMs, &length)) {
-    cell.resize(std::min<std::size_t>(length, kCellBytes));
-    ReadProcessMemory(process.get(), item.pszText, cell.data(), cell.size(), nullptr);
-  }
-  VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
-  return cell;
+  return remote::logCell(control(ControlId::超级列表框1), row, column, kSendTimeoutMs).value_or("");
 }
 
 bool BrindelProgram::answers(DWORD timeoutMs) const {

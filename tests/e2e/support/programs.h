@@ -74,7 +74,7 @@ class BrindelProgram {
   // The room number typed, the greeting switch ticked and the start button pressed.
   void startReception(const std::string& room) const;
   int logRowCount() const;
-  // The text of a cell of the log list (read through the list's own process).
+  // The text of a cell of the log list; empty when it cannot be read.
   Text logCell(int row, int column) const;
   // Whether the main window handles a message sent to it within the time.
   bool answers(DWORD timeoutMs) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/chat_overlap.h"
 #include "engine/client_contract.h"
 #include "engine/dedupe.h"
 #include "engine/extract.h"
@@ -51,12 +52,13 @@ class ReceptionCycle::Tick {
         client_(cycle.client_),
         dispatchPending_(cycle.dispatchPending_),
         now_(cycle.now_),
+        reading_(cycle.reading_),
         flags_(cycle.flags_) {}
 
   void run() {
     if (view_.isStopped()) return;
     view_.setTimerPeriod(0);  // no tick while this one runs
-    if (findChannel() && copyChat()) greetAll(namesIn(client_.clipboardText()));
+    if (findChannel() && copyChat()) greetNewNames(client_.clipboardText());
     if (!abandoned()) restorePeriod();
   }
 
@@ -71,8 +73,8 @@ class ReceptionCycle::Tick {
   }
 
   bool findChannel() {
-    channel_ = client_.findWindowByTitlePart(view_.readText(ControlId::编辑框_频道),
-                                             client::kChannelWindowClass);
+    room_ = view_.readText(ControlId::编辑框_频道);
+    channel_ = client_.findWindowByTitlePart(room_, client::kChannelWindowClass);
     return channel_ != 0;
   }
 
@@ -119,6 +121,35 @@ class ReceptionCycle::Tick {
     return false;
   }
 
+  // Every name of a copy that the last finished copy also held was greeted then or found in the
+  // history, and still is while the history is as that tick left it: only the rest of the copy
+  // can hold a new name. The copy is kept for the next tick once all its names are done and
+  // nothing but this tick changed the history meanwhile (a stop empties it).
+  void greetNewNames(Text chat) {
+    if (reading_ == ChatReading::Whole) {
+      greetAll(namesIn(chat));
+      return;
+    }
+    FinishedCopy& finished = flags_->finished;
+    const Text history = view_.readText(ControlId::超级编辑框1);
+    const Text period = view_.readText(ControlId::编辑框_频道1);
+    const std::size_t from = unfinishedFrom(chat, history, period);
+    finished.valid = false;
+    if (!greetAll(namesIn(chat.substr(from))) || abandoned()) return;
+    const Text historyAfter = view_.readText(ControlId::超级编辑框1);
+    if (historyAfter != history + logged_) return;
+    finished = {true, std::move(chat), historyAfter, room_, period, channel_};
+  }
+
+  // Where this copy's unread part begins: 0, the whole copy, unless it continues the last
+  // finished copy under the same history, settings and channel.
+  std::size_t unfinishedFrom(const Text& chat, const Text& history, const Text& period) const {
+    const FinishedCopy& last = flags_->finished;
+    const bool same = last.valid && last.history == history && last.period == period &&
+                      last.room == room_ && last.channel == channel_;
+    return same ? lastLineInContinuation(last.chat, chat).value_or(0) : 0;
+  }
+
   static TextArray namesIn(const Text& chat) {
     TextArray names;
     extractBetween(chat, gbk(client::kNoticeLeftMarker), gbk(client::kNoticeRightMarker), names);
@@ -127,10 +158,12 @@ class ReceptionCycle::Tick {
     return names;
   }
 
-  void greetAll(const TextArray& names) {
+  // False when the tick ended before every name was done.
+  bool greetAll(const TextArray& names) {
     for (const Text& entry : names) {
-      if (!greet(withoutControlBytes(entry))) return;
+      if (!greet(withoutControlBytes(entry))) return false;
     }
+    return true;
   }
 
   // False when the tick ends here: abandoned on the way, or a line could not be sent.
@@ -141,6 +174,7 @@ class ReceptionCycle::Tick {
     if (greeted) return true;
 
     view_.writeText(ControlId::超级编辑框1, view_.readText(ControlId::超级编辑框1) + name + "\r\n");
+    logged_ += name + "\r\n";
     const std::int32_t row = view_.appendLogRow();
     view_.setLogCell(row, kTimeColumn, clockText(kTimeStyle, now_()));
     if (view_.isChecked(ControlId::选择框_接待语)) {
@@ -220,17 +254,22 @@ class ReceptionCycle::Tick {
   ClientAutomationPort& client_;
   const std::function<void()> dispatchPending_;
   const Clock now_;
+  const ChatReading reading_;
   const std::shared_ptr<Flags> flags_;
+  Text room_;
   WindowHandle channel_ = 0;
   bool channelGone_ = false;
+  Text logged_;  // what this tick appended to the history
 };
 
 ReceptionCycle::ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client,
-                               std::function<void()> dispatchPending, Clock now)
+                               std::function<void()> dispatchPending, Clock now,
+                               ChatReading reading)
     : view_(view),
       client_(client),
       dispatchPending_(std::move(dispatchPending)),
-      now_(std::move(now)) {}
+      now_(std::move(now)),
+      reading_(reading) {}
 
 ReceptionCycle::~ReceptionCycle() {
   abandon();

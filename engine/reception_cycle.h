@@ -5,6 +5,7 @@
 
 #include "engine/clock_text.h"
 #include "engine/ports.h"
+#include "engine/text.h"
 
 namespace brindel {
 
@@ -12,11 +13,15 @@ namespace brindel {
 class ReceptionCycle {
  public:
   using Clock = std::function<ClockTime()>;
+  // NewOnly reads of each copy only what the last tick did not finish, when that gives the same
+  // result as the whole copy; Whole reads the whole copy every tick.
+  enum class ChatReading { NewOnly, Whole };
 
   // dispatchPending handles the window messages already queued (run between the steps of
   // the history test); now gives the time stamped into the log.
   ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client,
-                 std::function<void()> dispatchPending = {}, Clock now = localClockTime);
+                 std::function<void()> dispatchPending = {}, Clock now = localClockTime,
+                 ChatReading reading = ChatReading::NewOnly);
   ~ReceptionCycle();  // abandons a tick still running further up the stack
   ReceptionCycle(const ReceptionCycle&) = delete;
   ReceptionCycle& operator=(const ReceptionCycle&) = delete;
@@ -26,16 +31,28 @@ class ReceptionCycle {
 
  private:
   class Tick;
+  // What the last tick that finished every name of its copy left behind: with the same history
+  // and settings, a later copy that continues this one holds nothing new before its last line.
+  struct FinishedCopy {
+    bool valid = false;
+    Text chat;
+    Text history;
+    Text room;
+    Text period;
+    WindowHandle channel = 0;
+  };
   // Shared with a running tick, which can then see them even after this object is gone.
   struct Flags {
     bool running = false;
     bool abandoned = false;
+    FinishedCopy finished;
   };
 
   ReceptionViewPort& view_;
   ClientAutomationPort& client_;
   std::function<void()> dispatchPending_;
   Clock now_;
+  ChatReading reading_;
   std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
 };
 

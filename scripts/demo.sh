@@ -97,3 +97,12 @@ echo "demo: screenshots: $out/demo-client.png $out/demo-brindel.png"
 for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done
+
+greeted=$(awk -F'\t' '$3 == "sent" && match($4, /【.*】/) { print substr($4, RSTART, RLENGTH) }' \
+  "$transcript" | sort -u | wc -l)
+if [ "$greeted" -lt "$arrivals" ]; then
+  echo "demo: FAILED: $greeted of $arrivals arrivals were greeted (transcript: $transcript," \
+    "Brindel's output: $out/brindel.log)" >&2
+  exit 1
+fi
+echo "demo: all $arrivals arrivals were greeted"

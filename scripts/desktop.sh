@@ -15,14 +15,24 @@ end_desktop() {
 }
 trap end_desktop EXIT
 
-# Starts Xvfb on the first free display number from 90 and exports DISPLAY.
+# Starts Xvfb (screen WxHxD, default 1920x1080x24) on a display number of its own and exports
+# DISPLAY. The server itself takes the first free number and reports it (-displayfd), so two
+# runs started together cannot both take the same one.
 start_display() {
-  local display=90
-  while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local number_file display
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
+  for _ in $(seq 50); do
+    display=$(tr -dc 0-9 <"$number_file")
+    [ -n "$display" ] && [ -e "/tmp/.X11-unix/X$display" ] && break
+    display=
+    sleep 0.2
+  done
+  rm -f "$number_file"
+  if [ -z "$display" ]; then
+    echo "$(basename "$0"): the virtual display did not start" >&2
+    return 1
+  fi
   export DISPLAY=:$display
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && return 0; sleep 0.2; done
-  echo "$(basename "$0"): the virtual display :$display did not start" >&2
-  return 1
 }

@@ -4,7 +4,7 @@
 # is written to a CSV: its GDI and USER objects, kernel handles and memory as Windows reports
 # them, its windows, and what Linux sees of the Wine process (resident memory, open fds). At the
 # end it prints first/last/min/max per column and whether each stayed flat.
-# Usage: scripts/soak.sh [MINUTES] [OUTPUT_DIR]   (default: 30 minutes, build/soak-x86/soak)
+# Usage: scripts/soak.sh [MINUTES] [OUTPUT_DIR]   (default: 30 minutes, build/soak-<arch>/soak)
 # Not part of the test suite: it runs for half an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +12,9 @@ root=$PWD
 minutes=${1:-30}
 scripts/setup.sh
 
-build=$root/build/soak-x86
-cmake --preset windows-x86 -B "$build" -DBRINDEL_BUILD_TESTS=ON >/dev/null
+arch=$(scripts/wine-arch.sh)
+build=$root/build/soak-$arch
+cmake --preset "windows-$arch" -B "$build" -DBRINDEL_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" --target brindel sim_client demo_operator
 
 out=$(realpath -m "${2:-$build/soak}")
@@ -24,7 +25,7 @@ export BRINDEL_WINE_TIMEOUT=$((minutes * 60 + 600))
 winpath() { echo "Z:${1//\//\\}"; }
 wine_run=$root/cmake/wine-run.sh
 operator() {
-  "$wine_run" x86 "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" | tr -d '\r'
+  "$wine_run" "$arch" "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" | tr -d '\r'
 }
 source scripts/desktop.sh
 start_display
@@ -54,12 +55,12 @@ write_scenario $((minutes * 60)) >"$scenario"
 rm -f "$transcript"
 
 echo "soak: $minutes minutes; simulated client (room $room) and Brindel on display $DISPLAY"
-"$wine_run" x86 "$prefix" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
+"$wine_run" "$arch" "$prefix" "$build/tools/sim_client/sim_client.exe" --room "$room" --scenario "$(winpath "$scenario")" \
   --transcript "$(winpath "$transcript")" >"$out/sim_client.log" 2>&1 &
 client_pid=$!  # wine-run.sh becomes the timeout that runs Wine: ended by this id
 pids+=("$client_pid")
 for _ in $(seq 300); do [ -s "$transcript" ] && break; sleep 0.2; done
-"$wine_run" x86 "$prefix" "$build/app/brindel.exe" >"$out/brindel.log" 2>&1 &
+"$wine_run" "$arch" "$prefix" "$build/app/brindel.exe" >"$out/brindel.log" 2>&1 &
 brindel_pid=$!
 pids+=("$brindel_pid")
 operator operate "$room"

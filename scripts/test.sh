@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-format.sh
 
 arch=$(scripts/wine-arch.sh)
 build() {  # build PRESET WITH_TESTS
@@ -20,4 +21,9 @@ else
 fi
 scripts/check-package.sh
 scripts/fuzz.sh
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --preset "windows-$arch" "$@"
+
+# The tests' display, and at the end the prefix's Wine server and the display go.
+prefix=$PWD/build/$arch/wineprefix
+source scripts/desktop.sh
+start_display 1280x1024x24
+ctest --preset "windows-$arch" "$@"

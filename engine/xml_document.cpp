@@ -142,29 +142,21 @@ ComPtr<IXMLDOMNode> XmlDocument::selectNode(Text& path) {
   return node;
 }
 
-bool XmlDocument::insertElement(Text parentPath, const Text& name, const Text& text, bool asCdata) {
+bool XmlDocument::insertElement(Text parentPath, const Text& name, const Text& text) {
   if (!document_) return false;
   const ComPtr<IXMLDOMNode> parent = selectNode(parentPath);
   ComPtr<IXMLDOMElement> element;
   const Bstr elementName = Bstr::fromGbk(name);
   if (FAILED(document_->createElement(elementName.get(), element.put())) || !element) return false;
   const Bstr content = Bstr::fromGbk(text);
-  if (asCdata) {
-    ComPtr<IXMLDOMCDATASection> section;
-    if (SUCCEEDED(document_->createCDATASection(content.get(), section.put())) && section) {
-      ComPtr<IXMLDOMNode> added;
-      element->appendChild(section.get(), added.put());
-    }
-  } else {
-    // An element refuses a nodeValue: the write is made anyway and has no effect, so that
-    // every node kind takes the same call.
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = content.get();
-    element->put_nodeValue(value);
-    element->put_text(content.get());
-  }
+  // An element refuses a nodeValue: the write is made anyway and has no effect, so that every
+  // node kind takes the same call.
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_BSTR;
+  value.bstrVal = content.get();
+  element->put_nodeValue(value);
+  element->put_text(content.get());
   if (!parent) return false;
   ComPtr<IXMLDOMNode> appended;
   if (FAILED(parent->appendChild(element.get(), appended.put()))) return false;

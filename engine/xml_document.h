@@ -40,8 +40,8 @@ class XmlDocument {
   // two occurrences of 根 replaced by rootName; the result of loadXML.
   bool newDocument(const Text& rootName);
   // Appends an element name with the text under the node that parentPath selects; true when
-  // appendChild returned a node. With asCdata the text goes into a CDATA section instead.
-  bool insertElement(Text parentPath, const Text& name, const Text& text, bool asCdata = false);
+  // appendChild returned a node.
+  bool insertElement(Text parentPath, const Text& name, const Text& text);
   // Normalises path (a trailing "/" goes and "//" comes in front; no leading "//" gets one)
   // and returns selectSingleNode of it on the document element; empty when nothing matches.
   com::ComPtr<IXMLDOMNode> selectNode(Text& path);

@@ -102,13 +102,6 @@ TEST(XmlDocument, InsertElementFailsWithoutParent) {
   // removeDuplicates only ever inserts "qu".)
 }
 
-TEST(XmlDocument, InsertElementAsCdata) {
-  XmlDocument document;
-  ASSERT_TRUE(document.newDocument("r"));
-  EXPECT_TRUE(document.insertElement("r", "e", "<x>", true));
-  EXPECT_NE(xmlOf(document).find("<e><![CDATA[<x>]]></e>"), Text::npos) << xmlOf(document);
-}
-
 TEST(XmlDocument, DocumentObjectIsAFurtherReference) {
   ComPtr<IXMLDOMDocument> kept;
   {

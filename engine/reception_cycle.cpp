@@ -18,16 +18,7 @@ namespace {
 constexpr std::int32_t kCopyPollMs = 10;
 constexpr std::int32_t kCopyWaitMs = 500;
 
-constexpr std::int32_t kTimeColumn = 1;
-constexpr std::int32_t kGreetingColumn = 2;
-constexpr std::int32_t kStateColumn = 3;
-constexpr std::int32_t kRoomColumn = 4;
 constexpr std::int32_t kTimeStyle = 1;
-
-constexpr ControlId kLineSwitches[] = {ControlId::选择框1, ControlId::选择框2, ControlId::选择框3,
-                                       ControlId::选择框4};
-constexpr ControlId kLineBoxes[] = {ControlId::编辑框_接待内容1, ControlId::编辑框_接待内容2,
-                                    ControlId::编辑框_接待内容3, ControlId::编辑框_接待内容4};
 
 // A name is chosen by strangers: typed as it stands, a CR or a Tab would press keys in the
 // client. GBK trail bytes are 0x40 or above and never 0x7F, so dropping single bytes below
@@ -73,7 +64,7 @@ class ReceptionCycle::Tick {
   }
 
   bool findChannel() {
-    room_ = view_.readText(ControlId::编辑框_频道);
+    room_ = view_.readText(controls::kRoomBox);
     channel_ = client_.findWindowByTitlePart(room_, client::kChannelWindowClass);
     return channel_ != 0;
   }
@@ -131,12 +122,12 @@ class ReceptionCycle::Tick {
       return;
     }
     FinishedCopy& finished = flags_->finished;
-    const Text history = view_.readText(ControlId::超级编辑框1);
-    const Text period = view_.readText(ControlId::编辑框_频道1);
+    const Text history = view_.readText(controls::kHistoryBox);
+    const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
     finished.valid = false;
     if (!greetAll(namesIn(chat.substr(from))) || abandoned()) return;
-    const Text historyAfter = view_.readText(ControlId::超级编辑框1);
+    const Text historyAfter = view_.readText(controls::kHistoryBox);
     if (historyAfter != history + logged_) return;
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};
   }
@@ -173,23 +164,23 @@ class ReceptionCycle::Tick {
     if (abandoned()) return false;
     if (greeted) return true;
 
-    view_.writeText(ControlId::超级编辑框1, view_.readText(ControlId::超级编辑框1) + name + "\r\n");
+    view_.writeText(controls::kHistoryBox, view_.readText(controls::kHistoryBox) + name + "\r\n");
     logged_ += name + "\r\n";
     const std::int32_t row = view_.appendLogRow();
-    view_.setLogCell(row, kTimeColumn, clockText(kTimeStyle, now_()));
-    if (view_.isChecked(ControlId::选择框_接待语)) {
-      view_.setLogCell(row, kGreetingColumn, greetingFor(name));
-      view_.setLogCell(row, kStateColumn, gbk(u8"正在"));
-      view_.setLogCell(row, kRoomColumn, view_.readText(ControlId::编辑框_频道));
+    view_.setLogCell(row, log_columns::kTime, clockText(kTimeStyle, now_()));
+    if (view_.isChecked(controls::kGreetingSwitch)) {
+      view_.setLogCell(row, log_columns::kGreeting, greetingFor(name));
+      view_.setLogCell(row, log_columns::kState, gbk(u8"正在"));
+      view_.setLogCell(row, log_columns::kRoom, view_.readText(controls::kRoomBox));
       const Line line = sendChatLine([&] { return greetingFor(name); });
       if (line != Line::Sent) return unsent(row, line);
     }
-    for (std::size_t k = 0; k < std::size(kLineSwitches); ++k) {
-      if (!view_.isChecked(kLineSwitches[k])) continue;
-      const Line line = sendChatLine([&] { return view_.readText(kLineBoxes[k]); });
+    for (const controls::ExtraLine& extra : controls::kExtraLines) {
+      if (!view_.isChecked(extra.switchBox)) continue;
+      const Line line = sendChatLine([&] { return view_.readText(extra.textBox); });
       if (line != Line::Sent) return unsent(row, line);
     }
-    view_.setLogCell(row, kStateColumn, gbk(u8"完成"));
+    view_.setLogCell(row, log_columns::kState, gbk(u8"完成"));
     // A new name's history test dispatched nothing and, with nothing to send, no wait did
     // either: without this a chat of thousands of new names would freeze the window.
     dispatch();
@@ -201,13 +192,13 @@ class ReceptionCycle::Tick {
   }
 
   bool alreadyGreeted(const Text& name) {
-    const Text history = view_.readText(ControlId::超级编辑框1);
+    const Text history = view_.readText(controls::kHistoryBox);
     return countOccurrences(history, name, false, [this] { dispatch(); }) > 0;
   }
 
   Text greetingFor(const Text& name) {
-    return view_.readText(ControlId::编辑框_接待内容前) + name +
-           view_.readText(ControlId::编辑框_接待内容后);
+    return view_.readText(controls::kGreetingBeforeBox) + name +
+           view_.readText(controls::kGreetingAfterBox);
   }
 
   // The line is formed only after the clicks, from the boxes as they are then. Control
@@ -241,14 +232,12 @@ class ReceptionCycle::Tick {
   // sent.
   bool unsent(std::int32_t row, Line line) {
     if (line == Line::Abandoned) return false;
-    view_.setLogCell(row, kStateColumn, gbk(u8"失败"));
+    view_.setLogCell(row, log_columns::kState, gbk(u8"失败"));
     channelGone_ = channelGone_ || !client_.windowExists(channel_);
     return channelGone_;
   }
 
-  void restorePeriod() {
-    view_.setTimerPeriod(readInteger(view_.readText(ControlId::编辑框_频道1)));
-  }
+  void restorePeriod() { view_.setTimerPeriod(readInteger(view_.readText(controls::kPeriodBox))); }
 
   ReceptionViewPort& view_;
   ClientAutomationPort& client_;

@@ -96,7 +96,8 @@ struct LogColumn {
   int width;
 };
 
-// Column 0 only holds the row; the log never writes it.
+// The log's columns in the order of their numbers (log_columns); column 0 only holds the row,
+// and the log never writes it.
 inline constexpr std::array<LogColumn, 5> kLogColumns{{
     {u8"", 0},
     {u8"时间", 100},

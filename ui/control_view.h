@@ -53,7 +53,7 @@ class ControlView : public ReceptionViewPort {
  private:
   void writeHistory(HWND box, const Text& text);
   void deferLogRefresh(HWND list);
-  HWND logList() const { return handle(ControlId::超级列表框1); }
+  HWND logList() const { return handle(controls::kLogList); }
 
   std::function<bool()> isStopped_;
   HWND window_ = nullptr;

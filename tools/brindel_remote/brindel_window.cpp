@@ -77,7 +77,7 @@ HWND findControl(HWND mainWindow, ControlId control) {
 }
 
 bool isReceptionRunning(HWND mainWindow) {
-  HWND startButton = findControl(mainWindow, ControlId::按钮1);
+  HWND startButton = findControl(mainWindow, controls::kStartButton);
   return startButton && !IsWindowEnabled(startButton);
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr UINT kAnswerTimeoutMs = 10000;  // a cycle waiting for the client's menu answers nothing
-constexpr int kTimeColumn = 1;            // the log's 时间
 
 int usage() {
   std::fprintf(stderr, "usage: brindel_remote start|stop|status\n");
@@ -47,11 +46,11 @@ int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
 }
 
 int reportStatus(HWND mainWindow) {
-  using brindel::ControlId;
+  namespace controls = brindel::controls;
   namespace remote = brindel::remote;
-  HWND room = remote::findControl(mainWindow, ControlId::编辑框_频道);
-  HWND period = remote::findControl(mainWindow, ControlId::编辑框_频道1);
-  HWND log = remote::findControl(mainWindow, ControlId::超级列表框1);
+  HWND room = remote::findControl(mainWindow, controls::kRoomBox);
+  HWND period = remote::findControl(mainWindow, controls::kPeriodBox);
+  HWND log = remote::findControl(mainWindow, controls::kLogList);
   if (!room || !period || !log) {
     std::fprintf(stderr, "brindel_remote: Brindel's window lacks its room, period or log\n");
     return 3;
@@ -61,7 +60,8 @@ int reportStatus(HWND mainWindow) {
   const auto rows = periodText ? remote::logRowCount(log, kAnswerTimeoutMs) : std::nullopt;
   if (!rows) return notAnswering();
   std::optional<brindel::Text> lastTime = "none";
-  if (*rows > 0) lastTime = remote::logCell(log, *rows - 1, kTimeColumn, kAnswerTimeoutMs);
+  if (*rows > 0)
+    lastTime = remote::logCell(log, *rows - 1, brindel::log_columns::kTime, kAnswerTimeoutMs);
   if (!lastTime) return notAnswering();
 
   std::printf("%s\n", remote::isReceptionRunning(mainWindow) ? "running" : "stopped");
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
                  "brindel_remote: Brindel is not running (no window captioned \"Brindel \")\n");
     return 1;
   }
-  if (start) return sendFeedback(mainWindow, brindel::ControlId::标签1, "started");
-  if (stop) return sendFeedback(mainWindow, brindel::ControlId::标签2, "stopped");
+  if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started");
+  if (stop) return sendFeedback(mainWindow, brindel::controls::kStopLabel, "stopped");
   return reportStatus(mainWindow);
 }

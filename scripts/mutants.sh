@@ -16,8 +16,9 @@ scratch=${MUTANTS_DIR:-/tmp/brindel-mutants-${USER:-$(id -un)}}
 arch=$("$root/scripts/wine-arch.sh")
 [ "$arch" = x86 ] || echo "mutants: this kernel runs no 32-bit code; using the $arch build"
 
-# file @@ original text @@ faulty text @@ tests that must fail (a ctest regular expression)
-faults=$(cat <<'EOF'
+# file @@ original text @@ faulty text @@ tests that must fail (a ctest regular expression).
+# Lines starting with # are notes; a fault known to go unnoticed says why in the note above it.
+faults=$(grep -v '^#' <<'EOF'
 engine/clock_text.cpp @@ return {local.tm_hour, local.tm_min, local.tm_sec}; @@ return {local.tm_min, local.tm_hour, local.tm_sec}; @@ ^engine_local_clock_test$
 engine/clock_text.cpp @@ return joined(at, ":", ":", {}); @@ return joined(at, ":", ".", {}); @@ ^engine_(clock_text|local_clock|reception_cycle)_test$
 engine/marker_lines.cpp @@ (c >= 0xFF5B && c <= 0xFF65) @@ (c >= 0xFF5A && c <= 0xFF65) @@ ^engine_marker_filter_test$
@@ -26,7 +27,7 @@ engine/marker_lines.cpp @@ (c >= 0xFF3B && c <= 0xFF40) @@ (c >= 0xFF3B && c <= 
 engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value < 0x1F || value == 0x7F; @@ ^engine_cycle_text_edges_test$
 engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value <= 0x20 || value == 0x7F; @@ ^engine_cycle_text_edges_test$
 engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value < 0x20 || value >= 0x7F; @@ ^engine_cycle_text_edges_test$
-engine/text.h @@ return (byte >= 'A' && byte <= 'Z') @@ return (byte >= 'A' && byte < 'Z') @@ ^engine_text_test$
+engine/text.h @@ return (byte >= 'A' && byte <= 'Z') @@ return (byte >= 'A' && byte < 'Z') @@ ^engine_(text|letter_case)_test$
 engine/text.cpp @@ if (b == 0xA3 && trail >= 0xA1 && trail <= 0xFE) { @@ if (b == 0xA3 && trail > 0xA1 && trail <= 0xFE) { @@ ^engine_text_test$
 engine/text.cpp @@ while (i < length && (folded[i] == ' ' || (folded[i] >= '\t' && folded[i] <= '\r'))) ++i; @@ while (i < length && (folded[i] == ' ' || (folded[i] > '\t' && folded[i] <= '\r'))) ++i; @@ ^engine_text_test$
 ui/control_table.h @@ ControlKind::CheckBox,   {401, 352}, @@ ControlKind::CheckBox,   {400, 352}, @@ ^ui_(design|main_window)_test$
@@ -48,9 +49,12 @@ automation/keyboard_input.cpp @@ AttachThreadInput(ownThread, windowThread, FALS
 automation/message_pump.cpp @@ constexpr double kHundredNsPerMs = 10000.0; @@ constexpr double kHundredNsPerMs = 1000.0; @@ ^automation_message_pump_test$
 automation/window_lookup.cpp @@ return findText(title, titlePart) > 0; @@ return findText(title, titlePart, std::nullopt, true) > 0; @@ ^automation_window_lookup_test$
 automation/mouse_input.cpp @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, shiftedPoint); @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, point); @@ ^automation_mouse_input_test$
+# Not seen from outside here: with code page 936 the OEM and the ANSI code page are the same, so
+# the system's conversion gives CF_OEMTEXT the very bytes of CF_TEXT.
 automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_TEXT); @@ HANDLE data = GetClipboardData(CF_OEMTEXT); @@ ^automation_clipboard_test$
 tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签1, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
 tools/brindel_remote/brindel_window.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
+tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
 EOF
 )
 
@@ -71,9 +75,24 @@ sync_tree() {
   done
 }
 
-build() {
-  (cd "$scratch" && cmake --preset "windows-$arch" -DBRINDEL_BUILD_TESTS=ON >/dev/null &&
-    cmake --build --preset "windows-$arch") >"$scratch/mutant-build.log" 2>&1
+configure() {
+  (cd "$scratch" && cmake --preset "windows-$arch" -DBRINDEL_BUILD_TESTS=ON) \
+    >"$scratch/mutant-build.log" 2>&1
+}
+
+# The test programs that the regular expression names (each test is the program of its name);
+# their dependencies (the programs they start) come with them.
+targets_of() {
+  (cd "$scratch" && ctest --preset "windows-$arch" -N -R "$1") |
+    awk '/Test +#[0-9]+:/ { print $3 }'
+}
+
+build() {  # build REGEX: only what the named tests need
+  local targets
+  mapfile -t targets < <(targets_of "$1")
+  [ ${#targets[@]} -gt 0 ] || return 1
+  (cd "$scratch" && cmake --build --preset "windows-$arch" --target "${targets[@]}") \
+    >"$scratch/mutant-build.log" 2>&1
 }
 
 run_tests() {  # run_tests REGEX LOG
@@ -100,12 +119,15 @@ fi
 
 echo "mutants: scratch copy in $scratch"
 sync_tree
-build || { echo "mutants: the unchanged tree does not build (see $scratch/mutant-build.log)"; exit 1; }
+regexes=()
+for n in "${selected[@]}"; do regexes+=("$(field "${table[n - 1]}" 4)"); done
+all=$(IFS='|'; echo "${regexes[*]}")
+if ! configure || ! build "$all"; then
+  echo "mutants: the unchanged tree does not build (see $scratch/mutant-build.log)"
+  exit 1
+fi
 
 if [ "${MUTANTS_BASELINE:-1}" != 0 ]; then
-  regexes=()
-  for n in "${selected[@]}"; do regexes+=("$(field "${table[n - 1]}" 4)"); done
-  all=$(IFS='|'; echo "${regexes[*]}")
   if ! run_tests "$all" "$scratch/mutant-baseline.log"; then
     echo "mutants: the named tests fail on the unchanged tree (see $scratch/mutant-baseline.log)"
     exit 1
@@ -123,15 +145,15 @@ for n in "${selected[@]}"; do
     skipped=$((skipped + 1))
     continue
   fi
-  if ! build; then
+  if ! build "$tests"; then
     verdict="caught (does not build)"
     caught=$((caught + 1))
   elif run_tests "$tests" "$scratch/mutant-$n.log"; then
     verdict="NOT CAUGHT"
     missed=$((missed + 1))
   else
-    verdict="caught by $(grep -oE '[0-9]+ - [A-Za-z0-9_]+' "$scratch/mutant-$n.log" |
-      awk '{ print $3 }' | sort -u | paste -sd, -)"
+    verdict="caught by $(awk '/The following tests FAILED/ { on = 1; next } on && / - / { print $3 }' \
+      "$scratch/mutant-$n.log" | sort -u | paste -sd, -)"
     caught=$((caught + 1))
   fi
   cp -p "$root/$file" "$scratch/$file"

@@ -1,5 +1,6 @@
 // The window as it really stands after start-up: its frame, the controls read back from
-// their windows, the log list's columns and the state nothing has touched yet.
+// their windows (against the design's values in tests/support/window_design.h), the log
+// list's columns and the state nothing has touched yet.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
+#include "tests/support/window_design.h"
 
 namespace brindel::testing {
 namespace {
@@ -32,19 +34,19 @@ LONG_PTR styleOf(HWND window) {
   return GetWindowLongPtrA(window, GWL_STYLE);
 }
 
-const char* classOfKind(ControlKind kind) {
+const char* classOfKind(design::Kind kind) {
   switch (kind) {
-    case ControlKind::Label:
+    case design::Kind::Label:
       return kLabelClass;
-    case ControlKind::EditBox:
-    case ControlKind::HistoryBox:
+    case design::Kind::EditBox:
+    case design::Kind::HistoryBox:
       return "Edit";
-    case ControlKind::CheckBox:
-    case ControlKind::PushButton:
+    case design::Kind::CheckBox:
+    case design::Kind::PushButton:
       return "Button";
-    case ControlKind::ReportList:
+    case design::Kind::ReportList:
       return WC_LISTVIEWA;
-    case ControlKind::Timer:
+    case design::Kind::Timer:
       break;
   }
   return "";
@@ -67,31 +69,32 @@ TEST_F(MainWindowLayout, FrameIsFixedCentredAndCaptioned) {
   EXPECT_EQ(GetClassLongPtrA(main, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 }
 
-TEST_F(MainWindowLayout, EveryControlStandsWhereTheTableSays) {
-  for (const ControlSpec& spec : kControlTable) {
-    if (spec.kind == ControlKind::Timer) continue;
-    SCOPED_TRACE(static_cast<int>(spec.id));
-    HWND child = control(spec.id);
+TEST_F(MainWindowLayout, EveryControlStandsWhereTheDesignSays) {
+  for (const design::Control& row : design::kControls) {
+    if (row.kind == design::Kind::Timer) continue;
+    SCOPED_TRACE(static_cast<int>(row.id));
+    HWND child = control(row.id);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(GetParent(child), window.handle());
     const RECT box = placeInParent(child);
-    EXPECT_EQ(box.left, spec.place.x);
-    EXPECT_EQ(box.top, spec.place.y);
-    EXPECT_EQ(box.right - box.left, spec.size.width);
-    EXPECT_EQ(box.bottom - box.top, spec.size.height);
-    EXPECT_STRCASEEQ(classOf(child).c_str(), classOfKind(spec.kind));
-    if (spec.kind != ControlKind::ReportList) {
-      EXPECT_EQ(windowText(child), gbk(spec.text));
+    EXPECT_EQ(box.left, row.x);
+    EXPECT_EQ(box.top, row.y);
+    EXPECT_EQ(box.right - box.left, row.width);
+    EXPECT_EQ(box.bottom - box.top, row.height);
+    EXPECT_STRCASEEQ(classOf(child).c_str(), classOfKind(row.kind));
+    // The room number's default is the program's own choice (checked below).
+    if (row.kind != design::Kind::ReportList && row.id != ControlId::编辑框_频道) {
+      EXPECT_EQ(windowText(child), gbk(row.text));
     }
-    EXPECT_EQ(IsWindowVisible(child) != FALSE, spec.kind != ControlKind::HistoryBox);
+    EXPECT_EQ(IsWindowVisible(child) != FALSE, row.kind != design::Kind::HistoryBox);
   }
 }
 
 TEST_F(MainWindowLayout, CreationOrderIsTheStackingOrder) {
   HWND child = GetWindow(window.handle(), GW_CHILD);
-  for (const ControlSpec& spec : kControlTable) {
-    if (spec.kind == ControlKind::Timer) continue;
-    EXPECT_EQ(child, control(spec.id)) << static_cast<int>(spec.id);
+  for (const design::Control& row : design::kControls) {
+    if (row.kind == design::Kind::Timer) continue;
+    EXPECT_EQ(child, control(row.id)) << static_cast<int>(row.id);
     child = GetWindow(child, GW_HWNDNEXT);
   }
   EXPECT_EQ(child, nullptr);
@@ -124,11 +127,11 @@ TEST_F(MainWindowLayout, SampleRowsMatchTheDesign) {
 
 TEST_F(MainWindowLayout, ButtonsUseTheBoldKaitiFontAndTheRestTheGuiFont) {
   const auto guiFont = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
-  for (const ControlSpec& spec : kControlTable) {
-    if (spec.kind == ControlKind::Timer) continue;
-    const WPARAM font = SendMessageA(control(spec.id), WM_GETFONT, 0, 0);
-    if (spec.kind != ControlKind::PushButton) {
-      EXPECT_EQ(font, guiFont) << static_cast<int>(spec.id);
+  for (const design::Control& row : design::kControls) {
+    if (row.kind == design::Kind::Timer) continue;
+    const WPARAM font = SendMessageA(control(row.id), WM_GETFONT, 0, 0);
+    if (row.kind != design::Kind::PushButton) {
+      EXPECT_EQ(font, guiFont) << static_cast<int>(row.id);
       continue;
     }
     LOGFONTA face{};
@@ -175,10 +178,10 @@ TEST_F(MainWindowLayout, HistoryBoxIsAHiddenWrappingMultiLineBoxWithoutLimit) {
 TEST_F(MainWindowStartState, ButtonsCheckBoxesListAndHistoryStartEmpty) {
   EXPECT_TRUE(isIdle());
   int checkBoxes = 0;
-  for (const ControlSpec& spec : kControlTable) {
-    if (spec.kind != ControlKind::CheckBox) continue;
+  for (const design::Control& row : design::kControls) {
+    if (row.kind != design::Kind::CheckBox) continue;
     ++checkBoxes;
-    EXPECT_EQ(SendMessageA(control(spec.id), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageA(control(row.id), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   }
   EXPECT_EQ(checkBoxes, 6);
   EXPECT_EQ(window.view().readText(ControlId::超级编辑框1), "");

@@ -10,6 +10,7 @@
 
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
+#include "tests/support/window_design.h"
 #include "tools/brindel_remote/brindel_window.h"
 #include "tools/sim_client/hex_bytes.h"
 #include "tools/sim_client/sim_control.h"
@@ -53,6 +54,22 @@ void dismissNotice(HWND box) {
   } else {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
   }
+}
+
+// The control standing at its place in the design: found without the program's own table, so
+// a control the program puts elsewhere is not found.
+HWND controlAtDesignPlace(HWND mainWindow, ControlId id) {
+  const design::Control& row = design::control(id);
+  for (HWND child = GetWindow(mainWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT box{};
+    GetWindowRect(child, &box);
+    MapWindowPoints(HWND_DESKTOP, mainWindow, reinterpret_cast<POINT*>(&box), 2);
+    if (box.left == row.x && box.top == row.y && box.right - box.left == row.width &&
+        box.bottom - box.top == row.height) {
+      return child;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -154,7 +171,7 @@ BrindelProgram::BrindelProgram() : process_(commandLine(windowsPath(BRINDEL_EXE)
 }
 
 HWND BrindelProgram::control(ControlId control) const {
-  return remote::findControl(window_, control);
+  return controlAtDesignPlace(window_, control);
 }
 
 void BrindelProgram::setText(ControlId id, const Text& text) const {

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The planted-fault check: each fault of the table below is a one-line change of the kind that
+# a slip or a refactoring makes. They are planted one at a time into a scratch copy of the
+# tree, which is built incrementally, and the tests named for the fault are run: a fault that
+# leaves them green is one the tests do not catch. Run by hand; it takes a while (the first
+# build of the scratch copy several minutes, then one to a few minutes a fault).
+#
+# Usage: scripts/mutants.sh [NUMBER...]   (no numbers: every fault)
+# Environment: MUTANTS_DIR, the scratch copy (default /tmp/brindel-mutants-$USER; kept between
+# runs so that later runs build incrementally); MUTANTS_BASELINE=0 skips the run of the named
+# tests on the unchanged tree.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+scratch=${MUTANTS_DIR:-/tmp/brindel-mutants-${USER:-$(id -un)}}
+"$root/scripts/setup.sh"
+arch=$("$root/scripts/wine-arch.sh")
+[ "$arch" = x86 ] || echo "mutants: this kernel runs no 32-bit code; using the $arch build"
+
+# file @@ original text @@ faulty text @@ tests that must fail (a ctest regular expression).
+# Lines starting with # are notes; a fault known to go unnoticed says why in the note above it.
+faults=$(grep -v '^#' <<'EOF'
+engine/clock_text.cpp @@ return {local.tm_hour, local.tm_min, local.tm_sec}; @@ return {local.tm_min, local.tm_hour, local.tm_sec}; @@ ^engine_local_clock_test$
+engine/clock_text.cpp @@ return joined(at, ":", ":", {}); @@ return joined(at, ":", ".", {}); @@ ^engine_(clock_text|local_clock|reception_cycle)_test$
+engine/marker_lines.cpp @@ (c >= 0xFF5B && c <= 0xFF65) @@ (c >= 0xFF5A && c <= 0xFF65) @@ ^engine_marker_filter_test$
+engine/marker_lines.cpp @@ (c >= 0xFF01 && c <= 0xFF20) @@ (c >= 0xFF01 && c <= 0xFF21) @@ ^engine_(marker_filter|extract)_test$
+engine/marker_lines.cpp @@ (c >= 0xFF3B && c <= 0xFF40) @@ (c >= 0xFF3B && c <= 0xFF41) @@ ^engine_marker_filter_test$
+engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value < 0x1F || value == 0x7F; @@ ^engine_cycle_text_edges_test$
+engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value <= 0x20 || value == 0x7F; @@ ^engine_cycle_text_edges_test$
+engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value < 0x20 || value >= 0x7F; @@ ^engine_cycle_text_edges_test$
+engine/text.h @@ return (byte >= 'A' && byte <= 'Z') @@ return (byte >= 'A' && byte < 'Z') @@ ^engine_(text|letter_case)_test$
+engine/text.cpp @@ if (b == 0xA3 && trail >= 0xA1 && trail <= 0xFE) { @@ if (b == 0xA3 && trail > 0xA1 && trail <= 0xFE) { @@ ^engine_text_test$
+engine/text.cpp @@ while (i < length && (folded[i] == ' ' || (folded[i] >= '\t' && folded[i] <= '\r'))) ++i; @@ while (i < length && (folded[i] == ' ' || (folded[i] > '\t' && folded[i] <= '\r'))) ++i; @@ ^engine_text_test$
+ui/control_table.h @@ ControlKind::CheckBox,   {401, 352}, @@ ControlKind::CheckBox,   {400, 352}, @@ ^ui_(design|main_window)_test$
+ui/control_table.h @@ u8"周  期：" @@ u8"周 期：" @@ ^ui_(design|main_window)_test$
+ui/control_table.h @@ {u8"接待", 60}, @@ {u8"接待", 80}, @@ ^ui_(design|main_window)_test$
+ui/control_table.h @@ inline constexpr ControlSize kWindowSize{655, 485}; @@ inline constexpr ControlSize kWindowSize{655, 484}; @@ ^ui_(design|main_window)_test$
+ui/control_table.h @@ ControlRole::StopTrigger, InitialState::Disabled}, @@ ControlRole::StopTrigger}, @@ ^ui_design_test$
+ui/control_table.h @@ {ControlId::标签1,            ControlKind::Label,      {-168, 80}, @@ {ControlId::标签1,            ControlKind::Label,      {-160, 80}, @@ ^ui_design_test$
+ui/control_table.h @@ u8"没什么事滚犊子", @@ u8"没什么事滚犊", @@ ^ui_design_test$
+ui/control_table.h @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel "; @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel"; @@ ^ui_design_test$
+ui/main_window.cpp @@ return {"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE}; @@ return {"EDIT", child | WS_TABSTOP | ES_LEFT, WS_EX_CLIENTEDGE}; @@ ^ui_design_test$
+ui/main_window.cpp @@ return {"BUTTON", child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ ^ui_design_test$
+ui/main_window.cpp @@ return {kLabelClass, child | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0}; @@ return {kLabelClass, child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0}; @@ ^ui_design_test$
+ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period / 2), nullptr); @@ ^ui_cycle_interval_test$
+ui/startup.cpp @@ ShellExecuteA(nullptr, "open", @@ ShellExecuteA(nullptr, "edit", @@ ^ui_advert_address_test$
+ui/startup.h @@ u8"https://example.com/brindel"; @@ u8"https://example.com/brindel/"; @@ ^ui_advert_address_test$
+automation/keyboard_input.cpp @@ record.ki.time = GetTickCount(); @@ record.ki.time = 0; @@ ^automation_injected_key_test$
+automation/keyboard_input.cpp @@ AttachThreadInput(ownThread, windowThread, FALSE); @@ ; @@ ^automation_injected_key_test$
+automation/message_pump.cpp @@ constexpr double kHundredNsPerMs = 10000.0; @@ constexpr double kHundredNsPerMs = 1000.0; @@ ^automation_message_pump_test$
+automation/window_lookup.cpp @@ return findText(title, titlePart) > 0; @@ return findText(title, titlePart, std::nullopt, true) > 0; @@ ^automation_window_lookup_test$
+automation/mouse_input.cpp @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, shiftedPoint); @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, point); @@ ^automation_mouse_input_test$
+# Not seen from outside here: with code page 936 the OEM and the ANSI code page are the same, so
+# the system's conversion gives CF_OEMTEXT the very bytes of CF_TEXT.
+automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_TEXT); @@ HANDLE data = GetClipboardData(CF_OEMTEXT); @@ ^automation_clipboard_test$
+tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签1, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
+tools/brindel_remote/brindel_window.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
+tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
+EOF
+)
+
+field() {  # field LINE N: the Nth " @@ "-separated field
+  awk -v n="$2" 'BEGIN { FS = " @@ " } { print $n }' <<<"$1"
+}
+
+# The scratch copy follows the tree (tracked and untracked files, the working state); files
+# that did not change keep their times, so the build stays incremental.
+sync_tree() {
+  mkdir -p "$scratch"
+  (cd "$root" && git ls-files -co --exclude-standard) | while IFS= read -r path; do
+    [ -f "$root/$path" ] || continue
+    if ! cmp -s "$root/$path" "$scratch/$path"; then
+      mkdir -p "$scratch/$(dirname "$path")"
+      cp -p "$root/$path" "$scratch/$path"
+    fi
+  done
+}
+
+configure() {
+  (cd "$scratch" && cmake --preset "windows-$arch" -DBRINDEL_BUILD_TESTS=ON) \
+    >"$scratch/mutant-build.log" 2>&1
+}
+
+# The test programs that the regular expression names (each test is the program of its name);
+# their dependencies (the programs they start) come with them.
+targets_of() {
+  (cd "$scratch" && ctest --preset "windows-$arch" -N -R "$1") |
+    awk '/Test +#[0-9]+:/ { print $3 }'
+}
+
+build() {  # build REGEX: only what the named tests need
+  local targets
+  mapfile -t targets < <(targets_of "$1")
+  [ ${#targets[@]} -gt 0 ] || return 1
+  (cd "$scratch" && cmake --build --preset "windows-$arch" --target "${targets[@]}") \
+    >"$scratch/mutant-build.log" 2>&1
+}
+
+run_tests() {  # run_tests REGEX LOG
+  (cd "$scratch" && timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --preset "windows-$arch" -R "$1" --output-on-failure) >"$2" 2>&1
+}
+
+plant() {  # plant FILE ORIGINAL FAULTY: exactly one occurrence is replaced
+  python3 - "$scratch/$1" "$2" "$3" <<'PY'
+import sys
+path, original, faulty = sys.argv[1:]
+text = open(path, encoding="utf-8").read()
+if text.count(original) != 1:
+    sys.exit(f"{text.count(original)} occurrences")
+open(path, "w", encoding="utf-8").write(text.replace(original, faulty))
+PY
+}
+
+mapfile -t table <<<"$faults"
+selected=("$@")
+if [ ${#selected[@]} -eq 0 ]; then
+  for i in "${!table[@]}"; do selected+=($((i + 1))); done
+fi
+
+echo "mutants: scratch copy in $scratch"
+sync_tree
+regexes=()
+for n in "${selected[@]}"; do regexes+=("$(field "${table[n - 1]}" 4)"); done
+all=$(IFS='|'; echo "${regexes[*]}")
+if ! configure || ! build "$all"; then
+  echo "mutants: the unchanged tree does not build (see $scratch/mutant-build.log)"
+  exit 1
+fi
+
+if [ "${MUTANTS_BASELINE:-1}" != 0 ]; then
+  if ! run_tests "$all" "$scratch/mutant-baseline.log"; then
+    echo "mutants: the named tests fail on the unchanged tree (see $scratch/mutant-baseline.log)"
+    exit 1
+  fi
+fi
+
+caught=0 missed=0 skipped=0
+results=()
+for n in "${selected[@]}"; do
+  line=${table[n - 1]}
+  file=$(field "$line" 1) original=$(field "$line" 2) faulty=$(field "$line" 3)
+  tests=$(field "$line" 4)
+  if ! problem=$(plant "$file" "$original" "$faulty" 2>&1); then
+    results+=("$n SKIPPED  $file: original text not found once ($problem)")
+    skipped=$((skipped + 1))
+    continue
+  fi
+  if ! build "$tests"; then
+    verdict="caught (does not build)"
+    caught=$((caught + 1))
+  elif run_tests "$tests" "$scratch/mutant-$n.log"; then
+    verdict="NOT CAUGHT"
+    missed=$((missed + 1))
+  else
+    verdict="caught by $(awk '/The following tests FAILED/ { on = 1; next } on && / - / { print $3 }' \
+      "$scratch/mutant-$n.log" | sort -u | paste -sd, -)"
+    caught=$((caught + 1))
+  fi
+  cp -p "$root/$file" "$scratch/$file"
+  touch "$scratch/$file"  # the next build must drop the fault's objects
+  results+=("$n $verdict  $file: $original -> $faulty")
+  echo "${results[-1]}"
+done
+
+echo
+echo "mutants: $caught caught, $missed not caught, $skipped skipped, of ${#selected[@]}"
+printf '%s\n' "${results[@]}"
+[ "$missed" -eq 0 ]

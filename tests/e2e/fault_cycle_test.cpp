@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <random>
 
+#include "driver/brindel_driver.h"
 #include "engine/gbk.h"
-#include "tools/brindel_remote/brindel_window.h"
 #include "ui/control_table.h"
 
 #include "support/fault_fixture.h"

@@ -13,11 +13,11 @@
 #include "automation/message_pump.h"
 #include "automation/mouse_input.h"
 #include "automation/window_lookup.h"
+#include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
 #include "engine/dedupe.h"
 #include "engine/extract.h"
 #include "engine/gbk.h"
-#include "tools/brindel_remote/brindel_window.h"
 
 namespace brindel::check {
 namespace {
@@ -142,8 +142,8 @@ class ClientCheck {
 
   // A running reception right-clicks and copies too: its cycles and the check would mix.
   void noteRunningReception() {
-    HWND brindel = remote::findBrindelWindow();
-    if (brindel != nullptr && remote::isReceptionRunning(brindel)) {
+    HWND brindel = driver::findBrindelWindow();
+    if (brindel != nullptr && driver::isReceptionRunning(brindel)) {
       say("Note: Brindel's reception is running; its cycles use the same menu and clipboard. "
           "For a clean check stop it (停止接待) first; the check does not touch it.");
     }

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-#include "tools/brindel_remote/brindel_window.h"
+#include "driver/brindel_driver.h"
 #include "ui/control_table.h"
 
 namespace {
@@ -31,40 +31,36 @@ int notAnswering() {
 }
 
 int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
-  HWND target = brindel::remote::findControl(mainWindow, label);
+  HWND target = brindel::driver::findControl(mainWindow, label);
   if (!target) {
     std::fprintf(stderr, "brindel_remote: Brindel's window has no trigger label\n");
     return 3;
   }
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(target, brindel::kLabelFeedbackMessage, 0, 0, SMTO_NORMAL,
-                           kAnswerTimeoutMs, &result)) {
-    return notAnswering();
-  }
+  if (!brindel::driver::sendFeedback(target, kAnswerTimeoutMs)) return notAnswering();
   std::printf("%s\n", done);
   return 0;
 }
 
 int reportStatus(HWND mainWindow) {
   namespace controls = brindel::controls;
-  namespace remote = brindel::remote;
-  HWND room = remote::findControl(mainWindow, controls::kRoomBox);
-  HWND period = remote::findControl(mainWindow, controls::kPeriodBox);
-  HWND log = remote::findControl(mainWindow, controls::kLogList);
+  namespace driver = brindel::driver;
+  HWND room = driver::findControl(mainWindow, controls::kRoomBox);
+  HWND period = driver::findControl(mainWindow, controls::kPeriodBox);
+  HWND log = driver::findControl(mainWindow, controls::kLogList);
   if (!room || !period || !log) {
     std::fprintf(stderr, "brindel_remote: Brindel's window lacks its room, period or log\n");
     return 3;
   }
-  const auto roomText = remote::controlText(room, kAnswerTimeoutMs);
-  const auto periodText = roomText ? remote::controlText(period, kAnswerTimeoutMs) : std::nullopt;
-  const auto rows = periodText ? remote::logRowCount(log, kAnswerTimeoutMs) : std::nullopt;
+  const auto roomText = driver::controlText(room, kAnswerTimeoutMs);
+  const auto periodText = roomText ? driver::controlText(period, kAnswerTimeoutMs) : std::nullopt;
+  const auto rows = periodText ? driver::logRowCount(log, kAnswerTimeoutMs) : std::nullopt;
   if (!rows) return notAnswering();
   std::optional<brindel::Text> lastTime = "none";
   if (*rows > 0)
-    lastTime = remote::logCell(log, *rows - 1, brindel::log_columns::kTime, kAnswerTimeoutMs);
+    lastTime = driver::logCell(log, *rows - 1, brindel::log_columns::kTime, kAnswerTimeoutMs);
   if (!lastTime) return notAnswering();
 
-  std::printf("%s\n", remote::isReceptionRunning(mainWindow) ? "running" : "stopped");
+  std::printf("%s\n", driver::isReceptionRunning(mainWindow) ? "running" : "stopped");
   std::printf("room: %s\n", roomText->c_str());
   std::printf("period: %s ms\n", periodText->c_str());
   std::printf("log rows: %d\n", *rows);
@@ -82,7 +78,7 @@ int main(int argc, char** argv) {
   const bool status = std::strcmp(command, "status") == 0;
   if (!start && !stop && !status) return usage();
 
-  HWND mainWindow = brindel::remote::findBrindelWindow();
+  HWND mainWindow = brindel::driver::findBrindelWindow();
   if (!mainWindow) {
     std::fprintf(stderr,
                  "brindel_remote: Brindel is not running (no window captioned \"Brindel \")\n");

@@ -15,24 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
-#include "engine/gbk.h"
 #include "support/child_process.h"
-#include "tools/brindel_remote/brindel_window.h"
 
 namespace {
 
-using brindel::ControlId;
-using brindel::gbk;
 using brindel::e2e::waitUntil;
 
 constexpr DWORD kWindowTimeoutMs = 60000;
 constexpr DWORD kSendTimeoutMs = 5000;
-
-void send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
-}
 
 HWND channelWindow() {
   return FindWindowA(brindel::client::kChannelWindowClass, nullptr);
@@ -40,12 +32,11 @@ HWND channelWindow() {
 
 bool dismissNotice() {
   HWND box = nullptr;
-  const std::string title = gbk(u8"信息：");
-  if (!waitUntil([&] { return (box = FindWindowA("#32770", title.c_str())) != nullptr; },
+  if (!waitUntil([&] { return (box = brindel::driver::findNoticeBox()) != nullptr; },
                  kWindowTimeoutMs)) {
     return false;
   }
-  send(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  brindel::driver::dismissNotice(box, kSendTimeoutMs);
   return true;
 }
 
@@ -65,7 +56,7 @@ int operate(const std::string& room) {
   HWND brindel = nullptr;
   if (!waitUntil(
           [&] {
-            brindel = brindel::remote::findBrindelWindow();
+            brindel = brindel::driver::findBrindelWindow();
             return brindel && IsWindowVisible(brindel);
           },
           kWindowTimeoutMs)) {
@@ -73,10 +64,10 @@ int operate(const std::string& room) {
     return 1;
   }
   placeBesideClient(brindel);
-  send(brindel::remote::findControl(brindel, ControlId::编辑框_频道), WM_SETTEXT, 0,
-       reinterpret_cast<LPARAM>(room.c_str()));
-  send(brindel::remote::findControl(brindel, ControlId::选择框_接待语), BM_CLICK, 0, 0);
-  send(brindel::remote::findControl(brindel, ControlId::按钮1), BM_CLICK, 0, 0);
+  if (!brindel::driver::startGreeting(brindel, room, kSendTimeoutMs)) {
+    std::fprintf(stderr, "demo_operator: Brindel did not answer\n");
+    return 1;
+  }
   std::printf("operator: notice closed, room %s typed, greeting ticked, start pressed\n",
               room.c_str());
   return 0;
@@ -91,7 +82,7 @@ void printBox(const char* name, HWND window) {
 
 int geometry() {
   printBox("client", channelWindow());
-  printBox("brindel", brindel::remote::findBrindelWindow());
+  printBox("brindel", brindel::driver::findBrindelWindow());
   return 0;
 }
 
@@ -198,7 +189,7 @@ long long committedPrivateBytesOf(HANDLE process) {
 
 // One line of "name=value" pairs; -1 where a call failed.
 int resources() {
-  HWND brindel = brindel::remote::findBrindelWindow();
+  HWND brindel = brindel::driver::findBrindelWindow();
   if (!brindel) {
     std::fprintf(stderr, "demo_operator: Brindel's window is not there\n");
     return 1;
@@ -216,7 +207,7 @@ int resources() {
   memory.cb = sizeof memory;
   const bool haveMemory = GetProcessMemoryInfo(
       process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
-  const HWND log = brindel::remote::findControl(brindel, ControlId::超级列表框1);
+  const HWND log = brindel::driver::findControl(brindel, brindel::controls::kLogList);
   std::printf(
       "pid=%lu gdi=%lu user=%lu handles=%lld private=%lld working=%lld rows=%ld "
       "windows=%ld listed_handles=%lld committed_private=%lld wine_gdi=%lld\n",
@@ -232,8 +223,8 @@ int resources() {
 
 // Esc ends Brindel; the client is closed like any window.
 int quit() {
-  if (HWND brindel = brindel::remote::findBrindelWindow()) {
-    PostMessageA(brindel::remote::findControl(brindel, ControlId::编辑框_频道), WM_KEYDOWN,
+  if (HWND brindel = brindel::driver::findBrindelWindow()) {
+    PostMessageA(brindel::driver::findControl(brindel, brindel::controls::kRoomBox), WM_KEYDOWN,
                  VK_ESCAPE, 0x00010001);
   }
   if (HWND channel = channelWindow()) PostMessageA(channel, WM_CLOSE, 0, 0);

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tests/support/window_design.h"
-#include "tools/brindel_remote/brindel_window.h"
 #include "tools/sim_client/hex_bytes.h"
 #include "tools/sim_client/sim_control.h"
-#include "ui/control_table.h"
 
 namespace brindel::e2e {
 namespace {
@@ -43,17 +40,6 @@ HWND waitForTopWindow(DWORD processId, const char* className, const Text& title)
   waitUntil([&] { return (found = findTopWindow(processId, className, title)) != nullptr; },
             kStartupTimeoutMs);
   return found;
-}
-
-// The notice box goes as a user closes it: a click on its OK button.
-void dismissNotice(HWND box) {
-  HWND ok = GetDlgItem(box, IDOK);
-  DWORD_PTR result = 0;
-  if (ok) {
-    SendMessageTimeoutA(ok, BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result);
-  } else {
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-  }
 }
 
 // The control standing at its place in the design: found without the program's own table, so
@@ -163,9 +149,12 @@ void SimClientProgram::sendControl(UINT message, WPARAM wParam) const {
 
 BrindelProgram::BrindelProgram() : process_(commandLine(windowsPath(BRINDEL_EXE), {})) {
   if (!process_.valid()) return;
-  HWND notice = waitForTopWindow(process_.id(), "#32770", gbk(u8"信息："));
-  if (!notice) return;
-  dismissNotice(notice);
+  HWND notice = nullptr;
+  if (!waitUntil([&] { return (notice = driver::findNoticeBox(process_.id())) != nullptr; },
+                 kStartupTimeoutMs)) {
+    return;
+  }
+  driver::dismissNotice(notice, kSendTimeoutMs);
   window_ = waitForTopWindow(process_.id(), nullptr, gbk(u8"Brindel "));
   if (window_) waitUntil([&] { return IsWindowVisible(window_) != FALSE; }, kStartupTimeoutMs);
 }
@@ -175,30 +164,19 @@ HWND BrindelProgram::control(ControlId control) const {
 }
 
 void BrindelProgram::setText(ControlId id, const Text& text) const {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                      SMTO_NORMAL, kSendTimeoutMs, &result);
+  driver::setControlText(control(id), text, kSendTimeoutMs);
 }
 
 Text BrindelProgram::text(ControlId id) const {
-  DWORD_PTR length = 0;
-  HWND box = control(id);
-  SendMessageTimeoutA(box, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length);
-  std::string text(length + 1, '\0');
-  DWORD_PTR copied = 0;
-  SendMessageTimeoutA(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_NORMAL, kSendTimeoutMs, &copied);
-  text.resize(copied);
-  return text;
+  return driver::controlText(control(id), kSendTimeoutMs).value_or("");
 }
 
 void BrindelProgram::click(ControlId id) const {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(control(id), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result);
+  driver::click(control(id), kSendTimeoutMs);
 }
 
 void BrindelProgram::postFeedback(ControlId label) const {
-  PostMessageA(control(label), kLabelFeedbackMessage, 0, 0);
+  driver::postFeedback(control(label));
 }
 
 bool BrindelProgram::showsRunning() const {
@@ -212,14 +190,11 @@ void BrindelProgram::startReception(const std::string& room) const {
 }
 
 int BrindelProgram::logRowCount() const {
-  DWORD_PTR count = 0;
-  SendMessageTimeoutA(control(ControlId::超级列表框1), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
-                      kSendTimeoutMs, &count);
-  return static_cast<int>(count);
+  return driver::logRowCount(control(ControlId::超级列表框1), kSendTimeoutMs).value_or(0);
 }
 
 Text BrindelProgram::logCell(int row, int column) const {
-  return remote::logCell(control(ControlId::超级列表框1), row, column, kSendTimeoutMs).value_or("");
+  return driver::logCell(control(ControlId::超级列表框1), row, column, kSendTimeoutMs).value_or("");
 }
 
 bool BrindelProgram::answers(DWORD timeoutMs) const {

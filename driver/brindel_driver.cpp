@@ -1,4 +1,4 @@
-#include "tools/brindel_remote/brindel_window.h"
+#include "driver/brindel_driver.h"
 
 #include <commctrl.h>
 
@@ -7,8 +7,9 @@
 #include "automation/scoped_win.h"
 #include "engine/gbk.h"
 #include "ui/control_table.h"
+#include "ui/startup.h"
 
-namespace brindel::remote {
+namespace brindel::driver {
 namespace {
 
 constexpr int kCellBytes = 512;
@@ -59,6 +60,25 @@ RECT rectInParent(HWND child, HWND parent) {
 
 }  // namespace
 
+HWND findNoticeBox(DWORD processId) {
+  const Text title = gbk(kNoticeTitle);
+  for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", title.c_str()); box;
+       box = FindWindowExA(nullptr, box, "#32770", title.c_str())) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(box, &owner);
+    if (processId == 0 || owner == processId) return box;
+  }
+  return nullptr;
+}
+
+void dismissNotice(HWND box, unsigned timeoutMs) {
+  if (HWND ok = GetDlgItem(box, IDOK)) {
+    ask(ok, BM_CLICK, 0, 0, timeoutMs);
+  } else {
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
 HWND findBrindelWindow() {
   return FindWindowA(nullptr, gbk(kWindowCaption).c_str());
 }
@@ -79,6 +99,29 @@ HWND findControl(HWND mainWindow, ControlId control) {
 bool isReceptionRunning(HWND mainWindow) {
   HWND startButton = findControl(mainWindow, controls::kStartButton);
   return startButton && !IsWindowEnabled(startButton);
+}
+
+bool click(HWND control, unsigned timeoutMs) {
+  return control && ask(control, BM_CLICK, 0, 0, timeoutMs).has_value();
+}
+
+bool setControlText(HWND control, const Text& text, unsigned timeoutMs) {
+  return control &&
+         ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), timeoutMs).has_value();
+}
+
+bool sendFeedback(HWND label, unsigned timeoutMs) {
+  return label && ask(label, kLabelFeedbackMessage, 0, 0, timeoutMs).has_value();
+}
+
+void postFeedback(HWND label) {
+  PostMessageA(label, kLabelFeedbackMessage, 0, 0);
+}
+
+bool startGreeting(HWND mainWindow, const Text& room, unsigned timeoutMs) {
+  return setControlText(findControl(mainWindow, controls::kRoomBox), room, timeoutMs) &&
+         click(findControl(mainWindow, controls::kGreetingSwitch), timeoutMs) &&
+         click(findControl(mainWindow, controls::kStartButton), timeoutMs);
 }
 
 std::optional<Text> controlText(HWND control, unsigned timeoutMs) {
@@ -116,4 +159,4 @@ std::optional<Text> logCell(HWND list, int row, int column, unsigned timeoutMs) 
   return text;
 }
 
-}  // namespace brindel::remote
+}  // namespace brindel::driver

@@ -1,0 +1,54 @@
+#pragma once
+// Driving a running Brindel from another program, as the remote control, the demo and the
+// end-to-end tests do: its start-up notice, its main window by caption, its controls by their
+// places in the window design (two hidden labels share the text "标签", so texts alone cannot
+// tell them apart), start and stop, and what its window shows.
+
+#include <windows.h>
+
+#include <optional>
+
+#include "engine/controls.h"
+#include "engine/text.h"
+
+namespace brindel::driver {
+
+// Brindel's start-up notice box, of the process given (any process for 0), or null.
+HWND findNoticeBox(DWORD processId = 0);
+// Closes the notice box as a user does, with a click on its OK button.
+void dismissNotice(HWND box, unsigned timeoutMs);
+
+// The top-level window captioned "Brindel ", or null.
+HWND findBrindelWindow();
+
+// The child of the main window standing at the control's place with the control's size, or null.
+HWND findControl(HWND mainWindow, ControlId control);
+
+// Reception runs while the start button is disabled.
+bool isReceptionRunning(HWND mainWindow);
+
+// A click on a button or a check box (BM_CLICK); false when Brindel did not answer in time.
+bool click(HWND control, unsigned timeoutMs);
+// Replaces the text of a box; false when Brindel did not answer in time.
+bool setControlText(HWND control, const Text& text, unsigned timeoutMs);
+// The label's feedback message: to the start label it starts reception, to the stop label it
+// stops it. Sent: false when Brindel did not answer in time. Posted: returns at once.
+bool sendFeedback(HWND label, unsigned timeoutMs);
+void postFeedback(HWND label);
+// What a user does to begin: the room number typed, the greeting ticked, the start pressed.
+bool startGreeting(HWND mainWindow, const Text& room, unsigned timeoutMs);
+
+// The texts below are asked of Brindel's thread, which a cycle waiting for the client's menu
+// keeps busy for a while: each is empty when it did not answer within timeoutMs.
+
+// The control's whole text.
+std::optional<Text> controlText(HWND control, unsigned timeoutMs);
+
+// The number of rows of the log list.
+std::optional<int> logRowCount(HWND list, unsigned timeoutMs);
+
+// The text of a cell of the log list (row and column from 0). The list view answers only with
+// memory of its own process, so the request and the text travel through a block lent there.
+std::optional<Text> logCell(HWND list, int row, int column, unsigned timeoutMs);
+
+}  // namespace brindel::driver

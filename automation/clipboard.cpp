@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 
 namespace brindel {
 

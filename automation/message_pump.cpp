@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 
 namespace brindel {
 namespace {

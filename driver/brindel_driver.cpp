@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 #include "engine/gbk.h"
 #include "ui/control_table.h"
 #include "ui/startup.h"

@@ -5,8 +5,6 @@
 
 #include "engine/chat_overlap.h"
 #include "engine/client_contract.h"
-#include "engine/dedupe.h"
-#include "engine/extract.h"
 #include "engine/gbk.h"
 
 namespace brindel {
@@ -41,6 +39,7 @@ class ReceptionCycle::Tick {
   explicit Tick(const ReceptionCycle& cycle)
       : view_(cycle.view_),
         client_(cycle.client_),
+        names_(cycle.names_),
         dispatchPending_(cycle.dispatchPending_),
         now_(cycle.now_),
         reading_(cycle.reading_),
@@ -118,7 +117,7 @@ class ReceptionCycle::Tick {
   // nothing but this tick changed the history meanwhile (a stop empties it).
   void greetNewNames(Text chat) {
     if (reading_ == ChatReading::Whole) {
-      greetAll(namesIn(chat));
+      greetAll(names_.namesIn(chat));
       return;
     }
     FinishedCopy& finished = flags_->finished;
@@ -126,7 +125,7 @@ class ReceptionCycle::Tick {
     const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
     finished.valid = false;
-    if (!greetAll(namesIn(chat.substr(from))) || abandoned()) return;
+    if (!greetAll(names_.namesIn(chat.substr(from))) || abandoned()) return;
     const Text historyAfter = view_.readText(controls::kHistoryBox);
     if (historyAfter != history + logged_) return;
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};
@@ -139,14 +138,6 @@ class ReceptionCycle::Tick {
     const bool same = last.valid && last.history == history && last.period == period &&
                       last.room == room_ && last.channel == channel_;
     return same ? lastLineInContinuation(last.chat, chat).value_or(0) : 0;
-  }
-
-  static TextArray namesIn(const Text& chat) {
-    TextArray names;
-    extractBetween(chat, gbk(client::kNoticeLeftMarker), gbk(client::kNoticeRightMarker), names);
-    IntArray unused;
-    removeDuplicates(names, unused, 0);
-    return names;
   }
 
   // False when the tick ended before every name was done.
@@ -241,6 +232,7 @@ class ReceptionCycle::Tick {
 
   ReceptionViewPort& view_;
   ClientAutomationPort& client_;
+  NameReader& names_;
   const std::function<void()> dispatchPending_;
   const Clock now_;
   const ChatReading reading_;
@@ -252,10 +244,11 @@ class ReceptionCycle::Tick {
 };
 
 ReceptionCycle::ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client,
-                               std::function<void()> dispatchPending, Clock now,
+                               NameReader& names, std::function<void()> dispatchPending, Clock now,
                                ChatReading reading)
     : view_(view),
       client_(client),
+      names_(names),
       dispatchPending_(std::move(dispatchPending)),
       now_(std::move(now)),
       reading_(reading) {}

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/clock_text.h"
+#include "engine/name_reader.h"
 #include "engine/ports.h"
 #include "engine/text.h"
 
@@ -17,9 +18,9 @@ class ReceptionCycle {
   // result as the whole copy; Whole reads the whole copy every tick.
   enum class ChatReading { NewOnly, Whole };
 
-  // dispatchPending handles the window messages already queued (run between the steps of
-  // the history test); now gives the time stamped into the log.
-  ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client,
+  // names reads the copied chat; dispatchPending handles the window messages already queued
+  // (run between the steps of the history test); now gives the time stamped into the log.
+  ReceptionCycle(ReceptionViewPort& view, ClientAutomationPort& client, NameReader& names,
                  std::function<void()> dispatchPending = {}, Clock now = localClockTime,
                  ChatReading reading = ChatReading::NewOnly);
   ~ReceptionCycle();  // abandons a tick still running further up the stack
@@ -50,6 +51,7 @@ class ReceptionCycle {
 
   ReceptionViewPort& view_;
   ClientAutomationPort& client_;
+  NameReader& names_;
   std::function<void()> dispatchPending_;
   Clock now_;
   ChatReading reading_;

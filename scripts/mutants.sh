@@ -22,7 +22,7 @@ faults=$(grep -v '^#' <<'EOF'
 engine/clock_text.cpp @@ return {local.tm_hour, local.tm_min, local.tm_sec}; @@ return {local.tm_min, local.tm_hour, local.tm_sec}; @@ ^engine_local_clock_test$
 engine/clock_text.cpp @@ return joined(at, ":", ":", {}); @@ return joined(at, ":", ".", {}); @@ ^engine_(clock_text|local_clock|reception_cycle)_test$
 engine/marker_lines.cpp @@ (c >= 0xFF5B && c <= 0xFF65) @@ (c >= 0xFF5A && c <= 0xFF65) @@ ^engine_marker_filter_test$
-engine/marker_lines.cpp @@ (c >= 0xFF01 && c <= 0xFF20) @@ (c >= 0xFF01 && c <= 0xFF21) @@ ^engine_(marker_filter|extract)_test$
+engine/marker_lines.cpp @@ (c >= 0xFF01 && c <= 0xFF20) @@ (c >= 0xFF01 && c <= 0xFF21) @@ ^(engine_marker_filter|textwork_extract)_test$
 engine/marker_lines.cpp @@ (c >= 0xFF3B && c <= 0xFF40) @@ (c >= 0xFF3B && c <= 0xFF41) @@ ^engine_marker_filter_test$
 engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value < 0x1F || value == 0x7F; @@ ^engine_cycle_text_edges_test$
 engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return value <= 0x20 || value == 0x7F; @@ ^engine_cycle_text_edges_test$
@@ -52,8 +52,8 @@ automation/mouse_input.cpp @@ if (code == 2) post(target, WM_CONTEXTMENU, kConte
 # Not seen from outside here: with code page 936 the OEM and the ANSI code page are the same, so
 # the system's conversion gives CF_OEMTEXT the very bytes of CF_TEXT.
 automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_TEXT); @@ HANDLE data = GetClipboardData(CF_OEMTEXT); @@ ^automation_clipboard_test$
-tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签1, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
-tools/brindel_remote/brindel_window.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
+tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
+driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
 EOF
 )

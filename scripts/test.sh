@@ -21,6 +21,7 @@ else
 fi
 scripts/check-package.sh
 scripts/fuzz.sh
+scripts/native-tests.sh
 
 # The tests' display, and at the end the prefix's Wine server and the display go.
 prefix=$PWD/build/$arch/wineprefix

@@ -139,7 +139,7 @@ bool isHeld(int virtualKey) {
 MainWindow::MainWindow(ClientAutomationPort& client)
     : view_([this] { return switch_.isStopped(); }),
       switch_(view_),
-      cycle_(view_, client, [] { dispatchPending(); }) {}
+      cycle_(view_, client, names_, [] { dispatchPending(); }) {}
 
 MainWindow::~MainWindow() {
   setPreTranslateHook({});

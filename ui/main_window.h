@@ -8,13 +8,14 @@
 #include <functional>
 #include <utility>
 
+#include "base/base_window.h"
+#include "base/scoped_gdi.h"
 #include "engine/ports.h"
 #include "engine/reception_cycle.h"
-#include "ui/base_window.h"
+#include "textwork/notice_names.h"
 #include "ui/control_table.h"
 #include "ui/control_view.h"
 #include "ui/reception_switch.h"
-#include "ui/scoped_gdi.h"
 
 namespace brindel {
 
@@ -57,6 +58,7 @@ class MainWindow : public BaseWindow<MainWindow> {
   ScopedFont buttonFont_;
   ControlView view_;
   ReceptionSwitch switch_;
+  NoticeNames names_;
   ReceptionCycle cycle_;
   std::function<void()> closed_;
 };

@@ -11,8 +11,8 @@
 #include "automation/desktop_client.h"
 #include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
-#include "automation/scoped_win.h"
 #include "automation/window_lookup.h"
+#include "base/scoped_win.h"
 #include "engine/gbk.h"
 #include "support/test_windows.h"
 

@@ -17,8 +17,8 @@
 
 #include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
-#include "automation/scoped_win.h"
 #include "automation/window_lookup.h"
+#include "base/scoped_win.h"
 #include "support/test_windows.h"
 
 namespace brindel {

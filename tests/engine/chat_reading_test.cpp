@@ -13,7 +13,8 @@
 
 #include "engine/gbk.h"
 #include "engine/reception_cycle.h"
-#include "support/fake_ports.h"
+#include "support/name_readers.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace brindel {
 namespace {
@@ -131,7 +132,7 @@ class ChatModel {
 struct World {
   explicit World(ReceptionCycle::ChatReading reading)
       : cycle(
-            view, client, {},
+            view, client, fakes::noticeNames(), {},
             [] {
               return ClockTime{9, 5, 3};
             },

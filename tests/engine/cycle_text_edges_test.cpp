@@ -10,7 +10,8 @@
 
 #include "engine/gbk.h"
 #include "engine/reception_cycle.h"
-#include "support/fake_ports.h"
+#include "support/name_readers.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace brindel {
 namespace {
@@ -78,7 +79,10 @@ class CycleTextEdgesTest : public testing::Test {
   CallLog log;
   FakeView view{log};
   FakeClient client{log};
-  ReceptionCycle cycle{view, client, [] {}, [] { return ClockTime{13, 47, 21}; }};
+  ReceptionCycle cycle{view, client, fakes::noticeNames(), [] {},
+                       [] {
+                         return ClockTime{13, 47, 21};
+                       }};
 };
 
 // CR and LF end a notice's line, so the client's chat never carries them inside a name, and a

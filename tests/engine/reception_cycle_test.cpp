@@ -8,7 +8,8 @@
 
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
-#include "support/fake_ports.h"
+#include "support/name_readers.h"
+#include "tests/fakes/fake_ports.h"
 
 namespace brindel {
 namespace {
@@ -58,7 +59,10 @@ class ReceptionCycleTest : public testing::Test {
   FakeView view{log};
   FakeClient client{log};
   int dispatches = 0;
-  ReceptionCycle cycle{view, client, [this] { ++dispatches; }, [] { return ClockTime{9, 5, 3}; }};
+  ReceptionCycle cycle{view, client, fakes::noticeNames(), [this] { ++dispatches; },
+                       [] {
+                         return ClockTime{9, 5, 3};
+                       }};
 };
 
 TEST_F(ReceptionCycleTest, StoppedTickChangesNothing) {
@@ -386,7 +390,7 @@ TEST_P(AbandonTest, AbandonDuringAWaitEndsTheCycleWithNoFurtherCall) {
 INSTANTIATE_TEST_SUITE_P(EveryKindOfWait, AbandonTest, testing::Values(1, 2, 3, 5, 6, 7));
 
 TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMore) {
-  auto owned = std::make_unique<ReceptionCycle>(view, client);
+  auto owned = std::make_unique<ReceptionCycle>(view, client, fakes::noticeNames());
   greetWith("Hi ", "");
   client.clipboard = notice("A") + notice("B");
   std::size_t callsAtDestruction = 0;
@@ -404,7 +408,8 @@ TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMore) {
 TEST_F(ReceptionCycleTest, EachLoggedNameDispatchesEvenWithNothingToSend) {
   client.clipboard = notice("A") + notice("B") + notice("C");
   std::vector<std::size_t> rowsAtDispatch;
-  ReceptionCycle counting{view, client, [&] { rowsAtDispatch.push_back(view.rows.size()); }};
+  ReceptionCycle counting{view, client, fakes::noticeNames(),
+                          [&] { rowsAtDispatch.push_back(view.rows.size()); }};
   counting.run();
   EXPECT_THAT(rowsAtDispatch, ElementsAre(1, 2, 3));
   EXPECT_EQ(log.count("pumpWait"), 0u);
@@ -412,7 +417,7 @@ TEST_F(ReceptionCycleTest, EachLoggedNameDispatchesEvenWithNothingToSend) {
 
 TEST_F(ReceptionCycleTest, AbandonAfterALoggedNameStopsTheCycle) {
   client.clipboard = notice("A") + notice("B");
-  ReceptionCycle abandoning{view, client, [&] { abandoning.abandon(); }};
+  ReceptionCycle abandoning{view, client, fakes::noticeNames(), [&] { abandoning.abandon(); }};
   abandoning.run();
   EXPECT_THAT(view.rows, SizeIs(1));
   EXPECT_EQ(history(), "A\r\n");
@@ -423,7 +428,7 @@ TEST_F(ReceptionCycleTest, AbandonDuringTheHistoryTestStopsDispatchingAndTheCycl
   view.texts[ControlId::超级编辑框1] = "A\r\nA\r\nA\r\n";
   client.clipboard = notice("A") + notice("B");
   int dispatched = 0;
-  ReceptionCycle abandoning{view, client, [&] {
+  ReceptionCycle abandoning{view, client, fakes::noticeNames(), [&] {
                               ++dispatched;
                               abandoning.abandon();
                             }};

@@ -12,7 +12,7 @@
 
 #include "engine/gbk.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 60000;
@@ -147,4 +147,4 @@ TEST(AdvertAddress, OpensOnceInTheBrowserAfterTheNoticeAndBeforeTheWindowShows) 
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

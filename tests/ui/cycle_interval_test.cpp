@@ -12,7 +12,7 @@
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 constexpr ULONGLONG kLateAllowanceMs = 400;  // a loaded machine under Wine
@@ -21,9 +21,7 @@ class CycleInterval : public MainWindowTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    client.channel = 7;
-    client.menu = 9;
-    client.menuBox = {300, 200, 156, 158};
+    clientRuns();
   }
 };
 
@@ -32,9 +30,9 @@ TEST_P(CycleInterval, CyclesWithNothingToDoFollowEachOtherByThePeriod) {
   setText(ControlId::编辑框_频道1, std::to_string(period));
   const ULONGLONG started = GetTickCount64();
   window.receptionSwitch().startReception();
-  ASSERT_TRUE(pumpUntil([&] { return client.lookupTimes.size() >= 5; }, 5 * period + 5000));
+  ASSERT_TRUE(pumpUntil([&] { return lookupTimes().size() >= 5; }, 5 * period + 5000));
   window.receptionSwitch().stopReception();
-  const std::vector<ULONGLONG> times = client.lookupTimes;
+  const std::vector<std::uint64_t> times = lookupTimes();
   const ULONGLONG lower = period * 9 / 10;
   EXPECT_GE(times[0] - started, lower);
   EXPECT_LE(times[0] - started, period + kLateAllowanceMs);
@@ -49,29 +47,28 @@ INSTANTIATE_TEST_SUITE_P(Periods, CycleInterval, ::testing::Values(250, 700));
 
 // A cycle that greets takes its own waits (500 ms and more); the period is counted from its end.
 TEST_F(MainWindowTest, NextCycleComesOnePeriodAfterAGreetingCycleEnds) {
-  client.channel = 7;
-  client.menu = 9;
-  client.menuBox = {300, 200, 156, 158};
+  clientRuns();
   client.clipboard = gbk(u8"通知： [张三] 进入 [大厅]\r\n");
   std::vector<ULONGLONG> waits;
-  client.beforeEachWait = [&] { waits.push_back(GetTickCount64()); };
+  beforeEachWait = [&] { waits.push_back(GetTickCount64()); };
   constexpr int kPeriod = 500;
   setText(ControlId::编辑框_频道1, std::to_string(kPeriod));
   SendMessageA(control(ControlId::选择框_接待语), BM_SETCHECK, BST_CHECKED, 0);
   window.receptionSwitch().startReception();
-  ASSERT_TRUE(pumpUntil([&] { return client.lookupTimes.size() >= 2; }, 10000));
+  ASSERT_TRUE(pumpUntil([&] { return lookupTimes().size() >= 2; }, 10000));
   window.receptionSwitch().stopReception();
+  const std::vector<std::uint64_t> lookups = lookupTimes();
   // The first cycle's last wait is the 200 ms before the Enter; the cycle ends after it.
   ULONGLONG lastWait = 0;
   for (ULONGLONG wait : waits) {
-    if (wait < client.lookupTimes[1]) lastWait = wait;
+    if (wait < lookups[1]) lastWait = wait;
   }
   ASSERT_NE(lastWait, 0u);
   const ULONGLONG firstCycleEnd = lastWait + 200;
-  EXPECT_GE(client.lookupTimes[1] - client.lookupTimes[0], 500u + kPeriod * 9 / 10);
-  EXPECT_GE(client.lookupTimes[1] - firstCycleEnd, static_cast<ULONGLONG>(kPeriod * 9 / 10));
-  EXPECT_LE(client.lookupTimes[1] - firstCycleEnd, kPeriod + kLateAllowanceMs);
+  EXPECT_GE(lookups[1] - lookups[0], 500u + kPeriod * 9 / 10);
+  EXPECT_GE(lookups[1] - firstCycleEnd, static_cast<ULONGLONG>(kPeriod * 9 / 10));
+  EXPECT_LE(lookups[1] - firstCycleEnd, kPeriod + kLateAllowanceMs);
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -15,7 +15,7 @@
 #include "support/window_fixture.h"
 #include "tests/support/window_design.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 using design::Kind;
@@ -338,4 +338,4 @@ TEST_F(WindowDesign, HistoryBoxStandsOutsideTheClientArea) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

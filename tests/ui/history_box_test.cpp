@@ -10,7 +10,7 @@
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 class HistoryBox : public MainWindowTest {
@@ -107,4 +107,4 @@ TEST_F(HistoryBox, DISABLED_Benchmark2000Names) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

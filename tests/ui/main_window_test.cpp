@@ -11,7 +11,7 @@
 #include "support/window_fixture.h"
 #include "tests/support/window_design.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 using MainWindowLayout = MainWindowTest;
@@ -209,8 +209,8 @@ TEST_F(MainWindowStartState, ButtonsCheckBoxesListAndHistoryStartEmpty) {
 
 TEST_F(MainWindowStartState, NoTickArrivesBeforeTheFirstStart) {
   pumpFor(700);
-  EXPECT_TRUE(client.calls.empty());
+  EXPECT_TRUE(log.all().empty());
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

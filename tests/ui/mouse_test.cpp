@@ -7,7 +7,7 @@
 
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 class Mouse : public MainWindowTest {
@@ -92,4 +92,4 @@ TEST_F(Mouse, DoubleClickOnTheStopLabelStops) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -10,7 +10,7 @@
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 constexpr int kKeyHandledMs = 300;
@@ -55,4 +55,4 @@ TEST_F(OwnKeys, AnInjectedCopyChordNeitherCopiesNorTypes) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

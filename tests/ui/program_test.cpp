@@ -10,7 +10,7 @@
 
 #include "engine/gbk.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 constexpr DWORD kStartTimeoutMs = 60000;  // a fresh Wine prefix is slow to start
@@ -219,4 +219,4 @@ TEST(Program, CarriesItsOwnIcon) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

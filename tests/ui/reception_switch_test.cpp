@@ -8,7 +8,7 @@
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 using ReceptionSwitchTest = MainWindowTest;
@@ -152,15 +152,15 @@ TEST_F(ReceptionSwitchTest, PeriodWithoutDigitsLeavesTheTimerSilent) {
   setText(ControlId::编辑框_频道1, "abc");
   window.receptionSwitch().startReception();
   pumpFor(600);
-  EXPECT_TRUE(client.lookupTimes.empty());
+  EXPECT_TRUE(lookupTimes().empty());
   EXPECT_TRUE(isRunning());
 }
 
 TEST_F(ReceptionSwitchTest, FirstTickComesOnePeriodAfterStart) {
   const ULONGLONG started = GetTickCount64();
   window.receptionSwitch().startReception();
-  ASSERT_TRUE(pumpUntil([&] { return !client.lookupTimes.empty(); }, 3000));
-  EXPECT_GE(client.lookupTimes.front() - started, 150u);
+  ASSERT_TRUE(pumpUntil([&] { return !lookupTimes().empty(); }, 3000));
+  EXPECT_GE(lookupTimes().front() - started, 150u);
 }
 
 TEST_F(ReceptionSwitchTest, StopKeepsTheTimerTickingButTicksDoNothing) {
@@ -168,7 +168,7 @@ TEST_F(ReceptionSwitchTest, StopKeepsTheTimerTickingButTicksDoNothing) {
   window.receptionSwitch().stopReception();
   EXPECT_EQ(window.view().timerPeriod(), 200);
   pumpFor(500);
-  EXPECT_TRUE(client.calls.empty());
+  EXPECT_TRUE(log.all().empty());
   EXPECT_TRUE(isIdle());
 }
 
@@ -187,4 +187,4 @@ TEST_F(ReceptionSwitchTest, AlwaysOnTopFollowsTheBox) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -11,7 +11,7 @@
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 namespace {
 
 using ViewPortTimer = MainWindowTest;
@@ -24,8 +24,8 @@ TEST_F(ViewPortTimer, SettingTheSamePeriodAgainDoesNotRestartTheCountdown) {
   window.view().setTimerPeriod(1000);
   pumpFor(500);
   window.view().setTimerPeriod(1000);
-  ASSERT_TRUE(pumpUntil([&] { return !client.lookupTimes.empty(); }, 3000));
-  const ULONGLONG waited = client.lookupTimes.front() - armed;
+  ASSERT_TRUE(pumpUntil([&] { return !lookupTimes().empty(); }, 3000));
+  const ULONGLONG waited = lookupTimes().front() - armed;
   EXPECT_GE(waited, 900u);
   EXPECT_LT(waited, 1400u) << "a restarted countdown would tick after about 1500 ms";
 }
@@ -35,15 +35,15 @@ TEST_F(ViewPortTimer, NegativePeriodStopsTheTimer) {
   window.view().setTimerPeriod(-5);
   EXPECT_EQ(window.view().timerPeriod(), 0);
   pumpFor(700);
-  EXPECT_TRUE(client.lookupTimes.empty());
+  EXPECT_TRUE(lookupTimes().empty());
 }
 
 TEST_F(ViewPortTimer, NewPeriodReplacesTheOldOne) {
   window.view().setTimerPeriod(5000);
   const ULONGLONG armed = GetTickCount64();
   window.view().setTimerPeriod(200);
-  ASSERT_TRUE(pumpUntil([&] { return !client.lookupTimes.empty(); }, 3000));
-  EXPECT_LT(client.lookupTimes.front() - armed, 2000u);
+  ASSERT_TRUE(pumpUntil([&] { return !lookupTimes().empty(); }, 3000));
+  EXPECT_LT(lookupTimes().front() - armed, 2000u);
 }
 
 int selectedCount(HWND list) {
@@ -110,29 +110,28 @@ TEST_F(ViewPortLog, CellsOutsideTheListAreIgnored) {
 // Esc during a greeting's wait destroys the window inside the wait. The cycle must stop
 // there: no port call afterwards, and the program's quit waits for the tick to return.
 TEST_F(WindowClosedDuringCycle, CycleStopsAndQuitStaysQueued) {
-  client.channel = 0x1000;
-  client.menu = 0x2000;
-  client.menuBox = {0, 0, 156, 158};
+  clientRuns();
   client.clipboard = gbk(u8"通知： [张三] 进入 [1] 通知： [李四] 进入 [1]");
   SendMessageA(control(ControlId::选择框_接待语), BM_SETCHECK, BST_CHECKED, 0);
   std::size_t callsAtClose = 0;
   bool closed = false;
   window.setClosedHandler([&] {
     closed = true;
-    callsAtClose = client.calls.size();
+    callsAtClose = log.all().size();
     PostQuitMessage(0);
   });
-  client.beforeEachWait = [&] {
+  beforeEachWait = [&] {
     if (!closed) postKey(ControlId::编辑框_频道, VK_ESCAPE);
   };
   window.receptionSwitch().startReception();
 
   ASSERT_TRUE(pumpUntil([&] { return closed; }, 5000));
   EXPECT_EQ(window.handle(), nullptr);
-  ASSERT_FALSE(client.calls.empty());
-  EXPECT_EQ(client.calls.back(), "pumpWait") << "the window went inside the greeting's wait";
-  EXPECT_EQ(client.calls.size(), callsAtClose) << "a port call after the window was gone";
-  EXPECT_EQ(std::count(client.calls.begin(), client.calls.end(), "typeText"), 0);
+  ASSERT_FALSE(log.all().empty());
+  EXPECT_EQ(log.all().back().rfind("pumpWait(", 0), 0u)
+      << "the window went inside the greeting's wait";
+  EXPECT_EQ(log.all().size(), callsAtClose) << "a port call after the window was gone";
+  EXPECT_EQ(log.count("typeText"), 0u);
   MSG quit;
   EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(window.view().readText(ControlId::超级编辑框1), "");
@@ -141,4 +140,4 @@ TEST_F(WindowClosedDuringCycle, CycleStopsAndQuitStaysQueued) {
 }
 
 }  // namespace
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -15,9 +15,9 @@
 #include "automation/window_lookup.h"
 #include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
-#include "engine/dedupe.h"
-#include "engine/extract.h"
 #include "engine/gbk.h"
+#include "textwork/dedupe.h"
+#include "textwork/extract.h"
 
 namespace brindel::check {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "automation/clipboard.h"
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 #include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tools/sim_client/hex_bytes.h"

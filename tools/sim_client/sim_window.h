@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_gdi.h"
 #include "tools/sim_client/scenario.h"
 #include "tools/sim_client/transcript.h"
-#include "ui/scoped_gdi.h"
 
 namespace brindel::sim {
 

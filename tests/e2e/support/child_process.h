@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 
 namespace brindel::e2e {
 

@@ -1,6 +1,6 @@
 #include "support/e2e_fixture.h"
 
-#include "automation/scoped_win.h"
+#include "base/scoped_win.h"
 #include "engine/gbk.h"
 
 namespace brindel::e2e {

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/dedupe.h"
-#include "engine/extract.h"
 #include "engine/gbk.h"
-#include "engine/pattern_matcher.h"
 #include "engine/text.h"
+#include "textwork/dedupe.h"
+#include "textwork/extract.h"
+#include "textwork/pattern_matcher.h"
 
 namespace brindel {
 namespace {

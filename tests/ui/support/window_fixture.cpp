@@ -4,7 +4,7 @@
 
 #include "automation/message_pump.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 
 void pumpFor(int milliseconds) {
   brindel::pumpWait(milliseconds);
@@ -26,6 +26,12 @@ Text windowText(HWND window) {
 }
 
 void MainWindowTest::SetUp() {
+  log.clock = [] { return GetTickCount64(); };
+  client.channelTitle.reset();
+  client.whileWaiting = [this](std::int32_t milliseconds) {
+    if (beforeEachWait) beforeEachWait();
+    brindel::pumpWait(milliseconds);
+  };
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   ASSERT_TRUE(window.create(GetModuleHandleA(nullptr)));
@@ -38,9 +44,13 @@ void MainWindowTest::TearDown() {
   pumpFor(10);
 }
 
+void MainWindowTest::clientRuns() {
+  client.channelTitle = "channel " + windowText(control(controls::kRoomBox));
+}
+
 void MainWindowTest::postKey(ControlId target, WPARAM key) {
   PostMessageA(control(target), WM_KEYDOWN, key, 1);
   PostMessageA(control(target), WM_KEYUP, key, 0xC0000001);
 }
 
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -1,15 +1,18 @@
 #pragma once
-// A main window made, shown and pumped for each test, over a client that drives nothing.
+// A main window made, shown and pumped for each test, over the recording fake of the client:
+// no channel window until the test says so, and waits that wait for real, dispatching.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
-#include "support/fake_client.h"
+#include "tests/fakes/fake_ports.h"
 #include "ui/main_window.h"
 
-namespace brindel::testing {
+namespace brindel::ui_tests {
 
 // Dispatches the thread's messages (through the window's pre-translation) for a while.
 void pumpFor(int milliseconds);
@@ -29,9 +32,15 @@ class MainWindowTest : public ::testing::Test {
   bool isIdle() const { return isEnabled(ControlId::按钮1) && !isEnabled(ControlId::按钮2); }
   void setText(ControlId id, const Text& text) { SetWindowTextA(control(id), text.c_str()); }
   void postKey(ControlId target, WPARAM key);
+  // The client runs: a channel window whose title holds the room number in the room box.
+  void clientRuns();
+  // When each cycle looked for the channel window.
+  std::vector<std::uint64_t> lookupTimes() const { return log.timesOf("findWindowByTitlePart"); }
 
-  FakeClient client;
+  fakes::CallLog log;
+  fakes::FakeClient client{log};
+  std::function<void()> beforeEachWait;  // runs at the start of every wait of the cycle
   MainWindow window{client};
 };
 
-}  // namespace brindel::testing
+}  // namespace brindel::ui_tests

@@ -1,4 +1,4 @@
-#include "support/fake_ports.h"
+#include "tests/fakes/fake_ports.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,6 +36,19 @@ std::string number(std::int64_t value) {
 }
 
 }  // namespace
+
+void CallLog::add(std::string call) {
+  if (clock) times_.push_back(clock());
+  calls_.push_back(std::move(call));
+}
+
+std::vector<std::uint64_t> CallLog::timesOf(std::string_view operation) const {
+  std::vector<std::uint64_t> times;
+  for (std::size_t i = 0; i < times_.size() && i < calls_.size(); ++i) {
+    if (operationOf(calls_[i]) == operation) times.push_back(times_[i]);
+  }
+  return times;
+}
 
 std::vector<std::string> CallLog::only(std::initializer_list<std::string_view> operations) const {
   std::vector<std::string> kept;

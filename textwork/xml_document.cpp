@@ -1,4 +1,4 @@
-#include "engine/xml_document.h"
+#include "textwork/xml_document.h"
 
 #include <iterator>
 

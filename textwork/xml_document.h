@@ -21,7 +21,7 @@ __CRT_UUID_DECL(IXMLDOMDocument2, 0x2933bf95, 0x7b36, 0x11d2, 0xb2, 0x0e, 0x00, 
                 0x3e, 0x60)
 #endif
 
-#include "engine/com.h"
+#include "base/com.h"
 #include "engine/text.h"
 
 namespace brindel {

@@ -1,5 +1,5 @@
 // PatternMatcher: every operation, on the real "VBScript.RegExp".
-#include "engine/pattern_matcher.h"
+#include "textwork/pattern_matcher.h"
 
 #include <gtest/gtest.h>
 

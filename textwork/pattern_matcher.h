@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/com.h"
+#include "base/com.h"
 #include "engine/text.h"
 
 namespace brindel {

@@ -1,4 +1,4 @@
-#include "engine/pattern_matcher.h"
+#include "textwork/pattern_matcher.h"
 
 #include "engine/gbk.h"
 

@@ -1,4 +1,4 @@
-// engine/gbk.h on Linux: glibc's iconv stands in for the Windows code page 936 conversions, so
+// engine/gbk.h off Windows: glibc's iconv stands in for the code page 936 conversions, so
 // that the text routines that call it build natively for the sanitizer and fuzzer run.
 #include <iconv.h>
 

@@ -1,9 +1,9 @@
 // extractBetween: the texts between two markers, through "VBScript.RegExp".
-#include "engine/extract.h"
+#include "textwork/extract.h"
 
 #include "engine/gbk.h"
 #include "engine/marker_lines.h"
-#include "engine/pattern_matcher.h"
+#include "textwork/pattern_matcher.h"
 
 namespace brindel {
 namespace {

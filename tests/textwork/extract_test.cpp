@@ -1,12 +1,12 @@
 // extractBetween and escapePattern, on the real "VBScript.RegExp".
-#include "engine/extract.h"
+#include "textwork/extract.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/gbk.h"
 #include "engine/marker_lines.h"
-#include "engine/pattern_matcher.h"
+#include "textwork/pattern_matcher.h"
 
 namespace brindel {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/com.h"
+#include "base/com.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // removeDuplicates: the seen-set is the attributes of the element 数组/qu of a
 // "Microsoft.XMLDOM" document, one attribute "a" + value per distinct value.
-#include "engine/dedupe.h"
+#include "textwork/dedupe.h"
 
 #include <string>
 #include <vector>
 
 #include "engine/gbk.h"
-#include "engine/xml_document.h"
+#include "textwork/xml_document.h"
 
 namespace brindel {
 namespace {

@@ -1,5 +1,5 @@
 // removeDuplicates, on the real "Microsoft.XMLDOM".
-#include "engine/dedupe.h"
+#include "textwork/dedupe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

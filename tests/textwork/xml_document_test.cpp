@@ -1,5 +1,5 @@
 // XmlDocument (what duplicate removal uses), on the real "Microsoft.XMLDOM".
-#include "engine/xml_document.h"
+#include "textwork/xml_document.h"
 
 #include <gtest/gtest.h>
 

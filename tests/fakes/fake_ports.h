@@ -21,15 +21,21 @@ namespace brindel::fakes {
 
 class CallLog {
  public:
-  void add(std::string call) { calls_.push_back(std::move(call)); }
+  // When set, each call is stamped with its time (tests of timing against a real window).
+  std::function<std::uint64_t()> clock;
+
+  void add(std::string call);
   const std::vector<std::string>& all() const { return calls_; }
   // The calls of these operations only / of all other operations, in order.
   std::vector<std::string> only(std::initializer_list<std::string_view> operations) const;
   std::vector<std::string> except(std::initializer_list<std::string_view> operations) const;
   std::size_t count(std::string_view operation) const;
+  // The time stamps of the calls of this operation, in order (with a clock only).
+  std::vector<std::uint64_t> timesOf(std::string_view operation) const;
 
  private:
   std::vector<std::string> calls_;
+  std::vector<std::uint64_t> times_;
 };
 
 // The main window: texts, check boxes, the timer period and the log list, all open to the

@@ -80,14 +80,14 @@ SimClient::SimClient(Scenario scenario, HINSTANCE instance)
 bool SimClient::open(int showCommand) {
   WNDCLASSA channelClass{};
   channelClass.style = CS_DBLCLKS;
-  channelClass.lpfnWndProc = channelProc;
+  channelClass.lpfnWndProc = decltype(channelWindow_)::procedure();
   channelClass.hInstance = instance_;
   channelClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   channelClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   channelClass.lpszClassName = client::kChannelWindowClass;
   WNDCLASSA menuClass = channelClass;
   menuClass.style = CS_SAVEBITS;
-  menuClass.lpfnWndProc = menuProc;
+  menuClass.lpfnWndProc = decltype(menuWindow_)::procedure();
   menuClass.hbrBackground = GetSysColorBrush(COLOR_MENU);
   menuClass.lpszClassName = kMenuWindowClass;
   if (!RegisterClassA(&channelClass) || !RegisterClassA(&menuClass)) return false;
@@ -97,10 +97,10 @@ bool SimClient::open(int showCommand) {
   AdjustWindowRect(&frame, style, FALSE);
   channel_ = CreateWindowExA(0, client::kChannelWindowClass, channelTitle(scenario_).c_str(), style,
                              0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                             nullptr, instance_, this);
+                             nullptr, instance_, &channelWindow_);
   if (!channel_) return false;
   menu_ = CreateWindowExA(WS_EX_TOOLWINDOW, kMenuWindowClass, "", WS_POPUP | WS_BORDER, 0, 0, 156,
-                          158, channel_, nullptr, instance_, this);
+                          158, channel_, nullptr, instance_, &menuWindow_);
   if (!menu_) return false;
   titleMenu();
 
@@ -109,30 +109,6 @@ bool SimClient::open(int showCommand) {
   UpdateWindow(channel_);
   SetTimer(channel_, kScheduleTimer, kScheduleTickMs, nullptr);
   return true;
-}
-
-SimClient* SimClient::owner(HWND window) {
-  return reinterpret_cast<SimClient*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK SimClient::channelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  SimClient* self = owner(window);
-  return self ? self->onChannelMessage(window, message, wParam, lParam)
-              : DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK SimClient::menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  SimClient* self = owner(window);
-  return self ? self->onMenuMessage(window, message, wParam, lParam)
-              : DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

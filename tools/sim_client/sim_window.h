@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base_window.h"
 #include "base/scoped_gdi.h"
 #include "tools/sim_client/scenario.h"
 #include "tools/sim_client/transcript.h"
@@ -32,9 +33,19 @@ class SimClient {
     int rowHeight;
   };
 
-  static LRESULT CALLBACK channelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK menuProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static SimClient* owner(HWND window);
+  // Each of the two windows reaches the client through a window object of its own.
+  template <LRESULT (SimClient::*Handler)(HWND, UINT, WPARAM, LPARAM)>
+  class Window : public BaseWindow<Window<Handler>> {
+   public:
+    explicit Window(SimClient& client) : client_(client) {}
+    static WNDPROC procedure() { return &Window::windowProcedure; }
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+      return (client_.*Handler)(this->handle(), message, wParam, lParam);
+    }
+
+   private:
+    SimClient& client_;
+  };
 
   LRESULT onChannelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,6 +77,8 @@ class SimClient {
   HINSTANCE instance_;
   Transcript transcript_;
   ScopedFont font_;
+  Window<&SimClient::onChannelMessage> channelWindow_{*this};
+  Window<&SimClient::onMenuMessage> menuWindow_{*this};
   HWND channel_ = nullptr;
   HWND menu_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "engine/reception_cycle.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/chat_overlap.h"
@@ -48,7 +49,9 @@ class ReceptionCycle::Tick {
   void run() {
     if (view_.isStopped()) return;
     view_.setTimerPeriod(0);  // no tick while this one runs
-    if (findChannel() && copyChat()) greetNewNames(client_.clipboardText());
+    if (findChannel()) {
+      if (std::optional<Text> chat = copyChat()) greetNewNames(std::move(*chat));
+    }
     if (!abandoned()) restorePeriod();
   }
 
@@ -68,26 +71,32 @@ class ReceptionCycle::Tick {
     return channel_ != 0;
   }
 
-  bool copyChat() {
+  // The chat the client copied; nothing when no copy of this tick could be read.
+  std::optional<Text> copyChat() {
     if (!pickMenuItem(&client::MenuLayout::firstPick) ||
         !pickMenuItem(&client::MenuLayout::secondPick)) {
-      return false;
+      return std::nullopt;
     }
     client_.setTopmost(channel_);
     // The chord goes to whichever window is in front: without the client there, nobody gets it.
-    if (!client_.bringToFront(channel_) || abandoned()) return false;
+    if (!client_.bringToFront(channel_) || abandoned()) return std::nullopt;
     const std::uint32_t before = client_.clipboardSequence();
     client_.pressChord(client::kCopyKey, client::kControlKey);
     return awaitCopy(before);
   }
 
   // Without a change the clipboard still holds an older copy (or whatever the person copied
-  // last): no names are read from it.
-  bool awaitCopy(std::uint32_t before) {
-    for (std::int32_t waited = 0; client_.clipboardSequence() == before; waited += kCopyPollMs) {
-      if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return false;
+  // last): no names are read from it. After the change the client may still hold the
+  // clipboard open, writing (its number changes more than once a copy): an empty read is tried
+  // again within the same bound.
+  std::optional<Text> awaitCopy(std::uint32_t before) {
+    for (std::int32_t waited = 0;; waited += kCopyPollMs) {
+      if (client_.clipboardSequence() != before) {
+        Text chat = client_.clipboardText();
+        if (!chat.empty()) return chat;
+      }
+      if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return std::nullopt;
     }
-    return true;
   }
 
   // Right-clicks the chat until the menu shows in a known size, then clicks its item.

@@ -97,6 +97,7 @@ class MenuPicks : public ReceptionCycleTest, public testing::WithParamInterface<
 
 TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   client.menuBox = {300, 200, 156, GetParam().height};
+  client.clipboard = "chat without notices\r\n";
   cycle.run();
   const std::string title = gbk(brindel::client::kMenuTitle);
   const std::string openMenu[] = {"setTopmost(7)", "postMouse(7,880,215,2,1)",
@@ -537,6 +538,23 @@ TEST_F(ReceptionCycleTest, ClientClosedDuringGreetingsLeavesRowsThatSayNotSent) 
   EXPECT_EQ(view.rows[2][3], gbk(u8"失败"));
   EXPECT_EQ(history(), "A\r\nB\r\nC\r\n");
   EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+}
+
+// The client writes the clipboard on its own thread and may still hold it open when its number
+// has changed: a read that finds no text is tried again, and the copy is read once it is there.
+TEST_F(ReceptionCycleTest, ACopyStillBeingWrittenIsReadOnceItCanBe) {
+  client.clipboard = notice("A");
+  client.unreadableReads = 2;
+  cycle.run();
+  EXPECT_EQ(log.count("clipboardText"), 3u);
+  EXPECT_THAT(view.rows, SizeIs(1));
+
+  client.clipboard.clear();  // a copy that never holds text: no names, within the bound
+  cycle.run();
+  EXPECT_GE(client.totalWaitMs(), 400);
+  EXPECT_LE(client.totalWaitMs(), 600);
+  EXPECT_THAT(view.rows, SizeIs(1));
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500, 0, 500));
 }
 
 // The client copies on its own thread, later than the chord: until the clipboard changes it

@@ -222,6 +222,10 @@ std::uint32_t FakeClient::clipboardSequence() {
 
 Text FakeClient::clipboardText() {
   log_.add(call("clipboardText"));
+  if (unreadableReads > 0) {
+    --unreadableReads;
+    return {};
+  }
   return clipboard;
 }
 

@@ -89,6 +89,8 @@ class FakeClient : public ClientAutomationPort {
   // How many looks at the clipboard's sequence number after the copy chord still find the
   // clipboard unchanged; -1: the chord never changes it.
   int copyLateByLooks = 0;
+  // How many reads of the clipboard find it still held open by the client, writing.
+  int unreadableReads = 0;
   // Runs inside every pumpWait, standing for the messages that the wait dispatches.
   std::function<void(std::int32_t milliseconds)> whileWaiting;
 

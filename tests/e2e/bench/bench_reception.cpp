@@ -10,15 +10,18 @@
 // Not a test: it prints figures (scripts/bench.sh runs it).
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "engine/gbk.h"
 #include "support/programs.h"
+#include "tools/brindel_remote/brindel_window.h"
 
 namespace brindel::e2e {
 namespace {
@@ -29,6 +32,15 @@ constexpr int kGreetedEntrants = 10;
 constexpr int kArrivalMs = 3000;  // after the client's start: Brindel is already polling
 constexpr DWORD kRunTimeoutMs = 180000;
 constexpr double kDesignedWaitsPerGreetingMs = 650;  // 100 + 100 + 100 + 200, and Enter's 150
+// The chats at rest: with the notices, about 1 MB of chat, then twice that.
+struct RestChat {
+  int notices;
+  int fillerBytes;
+};
+constexpr RestChat kRestChats[] = {{10000, 650000}, {20000, 1300000}};
+constexpr DWORD kRestSettleMs = 3000;  // after the last row: the first cycle ends
+constexpr DWORD kRestMeasureMs = 10000;
+constexpr DWORD kSendTimeoutMs = 5000;
 
 double nowMs() {
   LARGE_INTEGER counter, frequency;
@@ -183,11 +195,136 @@ bool benchGreeting() {
   return true;
 }
 
+// Read from the system's list of processes: under Wine, GetProcessTimes of another process
+// gives zero times, while the list holds the same times as on Windows.
+double processCpuMs(DWORD processId) {
+  std::vector<std::uint64_t> buffer(1 << 15);  // 8-byte aligned, as the entries need
+  for (;;) {
+    ULONG needed = 0;
+    const ULONG size = ULONG(buffer.size() * sizeof buffer[0]);
+    const NTSTATUS status =
+        NtQuerySystemInformation(SystemProcessInformation, buffer.data(), size, &needed);
+    if (status == NTSTATUS(0xC0000004L) && buffer.size() < (1u << 24)) {  // too small
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (status != 0) return -1;
+    break;
+  }
+  const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+  for (;;) {
+    const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(bytes);
+    if (DWORD(reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId)) == processId) {
+      return double(entry->KernelTime.QuadPart + entry->UserTime.QuadPart) / 1e4;
+    }
+    if (entry->NextEntryOffset == 0) return -1;
+    bytes += entry->NextEntryOffset;
+  }
+}
+
+// A Brindel started as a user starts it, from the program given: the one built with this
+// benchmark, or another build for comparison.
+class BrindelAt {
+ public:
+  explicit BrindelAt(const std::string& program) : process_(commandLine(windowsPath(program), {})) {
+    HWND notice = waitForTopWindow("#32770", gbk(u8"信息："));
+    if (!notice) return;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetDlgItem(notice, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs,
+                        &result);
+    window_ = waitForTopWindow(nullptr, gbk(u8"Brindel "));
+  }
+  HWND window() const { return window_; }
+  HWND control(ControlId id) const { return remote::findControl(window_, id); }
+  int logRowCount() const {
+    return remote::logRowCount(control(ControlId::超级列表框1), kSendTimeoutMs).value_or(-1);
+  }
+  // Kernel and user time of the whole process so far, or -1 when it cannot be read.
+  double cpuMs() const { return processCpuMs(process_.id()); }
+
+ private:
+  HWND waitForTopWindow(const char* className, const Text& title) const {
+    HWND found = nullptr;
+    waitUntil(
+        [&] {
+          for (HWND window : topWindowsOf(process_.id(), className)) {
+            if (windowText(window) == title) found = window;
+          }
+          return found != nullptr;
+        },
+        30000);
+    return found;
+  }
+
+  ChildProcess process_;
+  HWND window_ = nullptr;
+};
+
+bool benchRest(const std::string& program, const RestChat& chat) {
+  const std::string room = freshRoomNumber();
+  SimClientProgram client(
+      room,
+      {"--preload", std::to_string(chat.notices), "--filler", std::to_string(chat.fillerBytes)},
+      "-rest");
+  if (!client.waitForWindow()) return std::puts("at rest: the client did not come up"), false;
+  BrindelAt brindel(program);
+  if (!brindel.window()) return std::puts("at rest: Brindel did not come up"), false;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(brindel.control(ControlId::编辑框_频道), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(room.c_str()), SMTO_NORMAL, kSendTimeoutMs, &result);
+  const double start = nowMs();
+  SendMessageTimeoutA(brindel.control(ControlId::按钮1), BM_CLICK, 0, 0, SMTO_NORMAL,
+                      kSendTimeoutMs, &result);
+  const bool logged =
+      waitUntil([&] { return brindel.logRowCount() >= kBusyNames; }, kRunTimeoutMs, 100);
+  const double loggedAtMs = nowMs() - start;
+  std::printf("at rest: %d notices of %d names and %d bytes of other lines, every switch off\n",
+              chat.notices, kBusyNames, chat.fillerBytes);
+  std::printf("  program              %s\n", program.c_str());
+  if (!logged) {
+    std::printf("  rows logged          %d of %d: INCOMPLETE\n", brindel.logRowCount(), kBusyNames);
+    return false;
+  }
+  std::printf("  rows logged          %d after %.2f s from the start click\n", kBusyNames,
+              loggedAtMs / 1000);
+  Sleep(kRestSettleMs);
+
+  const std::size_t copiesBefore = client.countOf("copy");
+  const double cpuBefore = brindel.cpuMs();
+  const double from = nowMs();
+  Sleep(kRestMeasureMs);
+  const double cpuAfter = brindel.cpuMs();
+  const double elapsed = nowMs() - from;
+  const std::vector<std::string> copies = client.textsOf("copy");
+  const int cycles = int(copies.size() - copiesBefore);
+  const int rows = brindel.logRowCount();
+
+  const double cpu = cpuAfter - cpuBefore;
+  std::printf("  copy                 %s bytes\n", copies.empty() ? "?" : copies.back().c_str());
+  std::printf(
+      "  over %.1f s at rest  %.0f ms of CPU (the system's process list), %d cycles, %d rows in "
+      "all\n",
+      elapsed / 1000, cpu, cycles, rows);
+  std::printf("  CPU share            %.1f %% of a core\n", 100 * cpu / elapsed);
+  std::printf("  CPU per cycle        %.1f ms (aim: under 10 ms)\n",
+              cycles > 0 ? cpu / cycles : -1.0);
+  return cpuBefore >= 0 && cycles > 0 && rows == kBusyNames;
+}
+
+// Every chat at rest, against the program.
+bool benchRestAll(const std::string& program) {
+  bool measured = true;
+  for (const RestChat& chat : kRestChats) measured = benchRest(program, chat) && measured;
+  return measured;
+}
+
 }  // namespace
 }  // namespace brindel::e2e
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return brindel::e2e::benchRestAll(argv[1]) ? 0 : 1;
   const bool busy = brindel::e2e::benchBusyChannel();
   const bool greeting = brindel::e2e::benchGreeting();
-  return busy && greeting ? 0 : 1;
+  const bool rest = brindel::e2e::benchRestAll(BRINDEL_EXE);
+  return busy && greeting && rest ? 0 : 1;
 }

@@ -40,6 +40,7 @@ struct RestChat {
 constexpr RestChat kRestChats[] = {{10000, 650000}, {20000, 1300000}};
 constexpr DWORD kRestSettleMs = 3000;  // after the last row: the first cycle ends
 constexpr DWORD kRestMeasureMs = 10000;
+constexpr int kRestWindows = 3;
 constexpr DWORD kSendTimeoutMs = 5000;
 
 double nowMs() {
@@ -289,26 +290,32 @@ bool benchRest(const std::string& program, const RestChat& chat) {
               loggedAtMs / 1000);
   Sleep(kRestSettleMs);
 
-  const std::size_t copiesBefore = client.countOf("copy");
-  const double cpuBefore = brindel.cpuMs();
-  const double from = nowMs();
-  Sleep(kRestMeasureMs);
-  const double cpuAfter = brindel.cpuMs();
-  const double elapsed = nowMs() - from;
+  // Several windows one after the other: the spread between them shows how far one is to be
+  // trusted on a machine that others share.
   const std::vector<std::string> copies = client.textsOf("copy");
-  const int cycles = int(copies.size() - copiesBefore);
-  const int rows = brindel.logRowCount();
-
-  const double cpu = cpuAfter - cpuBefore;
   std::printf("  copy                 %s bytes\n", copies.empty() ? "?" : copies.back().c_str());
-  std::printf(
-      "  over %.1f s at rest  %.0f ms of CPU (the system's process list), %d cycles, %d rows in "
-      "all\n",
-      elapsed / 1000, cpu, cycles, rows);
-  std::printf("  CPU share            %.1f %% of a core\n", 100 * cpu / elapsed);
-  std::printf("  CPU per cycle        %.1f ms (aim: under 10 ms)\n",
-              cycles > 0 ? cpu / cycles : -1.0);
-  return cpuBefore >= 0 && cycles > 0 && rows == kBusyNames;
+  std::vector<double> perCycle;
+  bool measured = true;
+  for (int window = 0; window < kRestWindows; ++window) {
+    const std::size_t copiesBefore = client.countOf("copy");
+    const double cpuBefore = brindel.cpuMs();
+    const double from = nowMs();
+    Sleep(kRestMeasureMs);
+    const double cpu = brindel.cpuMs() - cpuBefore;
+    const double elapsed = nowMs() - from;
+    const int cycles = int(client.countOf("copy") - copiesBefore);
+    measured = measured && cpuBefore >= 0 && cycles > 0;
+    perCycle.push_back(cycles > 0 ? cpu / cycles : -1.0);
+    std::printf(
+        "  %.1f s at rest       %4.0f ms of CPU, %d cycles: %.1f %% of a core, %.1f ms per cycle\n",
+        elapsed / 1000, cpu, cycles, 100 * cpu / elapsed, perCycle.back());
+  }
+  std::sort(perCycle.begin(), perCycle.end());
+  std::printf("  CPU per cycle        median %.1f ms of %d windows (aim: under 10 ms)\n",
+              perCycle[perCycle.size() / 2], kRestWindows);
+  const int rows = brindel.logRowCount();
+  if (rows != kBusyNames) std::printf("  !! %d rows at the end\n", rows);
+  return measured && rows == kBusyNames;
 }
 
 // Every chat at rest, against the program.

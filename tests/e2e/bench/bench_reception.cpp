@@ -261,6 +261,40 @@ class BrindelAt {
   HWND window_ = nullptr;
 };
 
+struct RestCpu {
+  double totalMs = -1;
+  int bursts = 0;  // runs of samples that each took CPU, together at least kBurstMs
+  double burstMs = 0;
+};
+
+// Brindel's CPU time over the time, sampled often enough to tell a cycle that costs as much as
+// reading the whole copy (a burst) from the cheap ones, which stay within a clock tick or two.
+RestCpu sampleCpu(const BrindelAt& brindel, DWORD durationMs) {
+  constexpr DWORD kSampleMs = 50;
+  constexpr double kBurstMs = 100;
+  RestCpu cpu;
+  const double first = brindel.cpuMs();
+  if (first < 0) return cpu;
+  double last = first, run = 0;
+  const auto endRun = [&] {
+    if (run >= kBurstMs) ++cpu.bursts, cpu.burstMs += run;
+    run = 0;
+  };
+  for (const double end = nowMs() + durationMs; nowMs() < end;) {
+    Sleep(kSampleMs);
+    const double now = brindel.cpuMs();
+    if (now > last) {
+      run += now - last;
+    } else {
+      endRun();
+    }
+    last = std::max(last, now);
+  }
+  endRun();
+  cpu.totalMs = last - first;
+  return cpu;
+}
+
 bool benchRest(const std::string& program, const RestChat& chat) {
   const std::string room = freshRoomNumber();
   SimClientProgram client(
@@ -298,17 +332,20 @@ bool benchRest(const std::string& program, const RestChat& chat) {
   bool measured = true;
   for (int window = 0; window < kRestWindows; ++window) {
     const std::size_t copiesBefore = client.countOf("copy");
-    const double cpuBefore = brindel.cpuMs();
     const double from = nowMs();
-    Sleep(kRestMeasureMs);
-    const double cpu = brindel.cpuMs() - cpuBefore;
+    const RestCpu cpu = sampleCpu(brindel, kRestMeasureMs);
     const double elapsed = nowMs() - from;
     const int cycles = int(client.countOf("copy") - copiesBefore);
-    measured = measured && cpuBefore >= 0 && cycles > 0;
-    perCycle.push_back(cycles > 0 ? cpu / cycles : -1.0);
+    measured = measured && cpu.totalMs >= 0 && cycles > 0;
+    perCycle.push_back(cycles > 0 ? cpu.totalMs / cycles : -1.0);
     std::printf(
         "  %.1f s at rest       %4.0f ms of CPU, %d cycles: %.1f %% of a core, %.1f ms per cycle\n",
-        elapsed / 1000, cpu, cycles, 100 * cpu / elapsed, perCycle.back());
+        elapsed / 1000, cpu.totalMs, cycles, 100 * cpu.totalMs / elapsed, perCycle.back());
+    if (cpu.bursts > 0 && cycles > cpu.bursts) {
+      std::printf("    of it %d bursts of %.0f ms in all; the other %d cycles %.1f ms per cycle\n",
+                  cpu.bursts, cpu.burstMs, cycles - cpu.bursts,
+                  (cpu.totalMs - cpu.burstMs) / (cycles - cpu.bursts));
+    }
   }
   std::sort(perCycle.begin(), perCycle.end());
   std::printf("  CPU per cycle        median %.1f ms of %d windows (aim: under 10 ms)\n",

@@ -60,6 +60,15 @@ RECT rectInParent(HWND child, HWND parent) {
 
 }  // namespace
 
+bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsigned pollMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (!condition()) {
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(pollMs);
+  }
+  return true;
+}
+
 HWND findNoticeBox(DWORD processId) {
   const Text title = gbk(kNoticeTitle);
   for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", title.c_str()); box;

@@ -6,12 +6,16 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/controls.h"
 #include "engine/text.h"
 
 namespace brindel::driver {
+
+// Polls the condition until it holds or the time is up; true when it held.
+bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsigned pollMs = 50);
 
 // Brindel's start-up notice box, of the process given (any process for 0), or null.
 HWND findNoticeBox(DWORD processId = 0);

@@ -61,7 +61,7 @@ for _ in $(seq 300); do [ -s "$transcript" ] && break; sleep 0.2; done
 "${wine_run[@]}" "$build/app/brindel.exe" >"$out/brindel.log" 2>&1 &
 brindel_pid=$!
 pids+=("$brindel_pid")
-"${wine_run[@]}" "$build/tests/e2e/demo_operator.exe" operate "$room"
+"${wine_run[@]}" "$build/tools/demo_operator/demo_operator.exe" operate "$room"
 
 # Each name is greeted once, however often it is announced.
 arrivals=$(awk '$2 == "notice" { print $3 }' "$scenario" | sort -u | wc -l)
@@ -88,12 +88,12 @@ awk -F'\t' '
 xwd -root -silent >"$out/screen.xwd"
 while read -r name x y w h; do
   convert "$out/screen.xwd" -crop "${w}x${h}+${x}+${y}" +repage "$out/demo-$name.png"
-done < <("${wine_run[@]}" "$build/tests/e2e/demo_operator.exe" geometry | tr -d '\r')
+done < <("${wine_run[@]}" "$build/tools/demo_operator/demo_operator.exe" geometry | tr -d '\r')
 rm -f "$out/screen.xwd"
 echo
 echo "demo: screenshots: $out/demo-client.png $out/demo-brindel.png"
 
-"${wine_run[@]}" "$build/tests/e2e/demo_operator.exe" quit
+"${wine_run[@]}" "$build/tools/demo_operator/demo_operator.exe" quit
 for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done

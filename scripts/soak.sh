@@ -25,7 +25,7 @@ export BRINDEL_WINE_TIMEOUT=$((minutes * 60 + 600))
 winpath() { echo "Z:${1//\//\\}"; }
 wine_run=$root/cmake/wine-run.sh
 operator() {
-  "$wine_run" "$arch" "$prefix" "$build/tests/e2e/demo_operator.exe" "$@" | tr -d '\r'
+  "$wine_run" "$arch" "$prefix" "$build/tools/demo_operator/demo_operator.exe" "$@" | tr -d '\r'
 }
 source scripts/desktop.sh
 start_display

@@ -19,15 +19,6 @@ std::string commandLine(const std::string& program, const std::vector<std::strin
   return line;
 }
 
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(pollMs);
-  }
-  return true;
-}
-
 ChildProcess::ChildProcess(const std::string& commandLine, HANDLE output) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/scoped_win.h"
+#include "driver/brindel_driver.h"
 
 namespace brindel::e2e {
 
@@ -18,8 +19,7 @@ std::string windowsPath(const std::string& unixPath);
 // The arguments quoted for CreateProcessA.
 std::string commandLine(const std::string& program, const std::vector<std::string>& arguments);
 
-// Polls the condition until it holds or the time is up; true when it held.
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs = 50);
+using driver::waitUntil;
 
 class ChildProcess {
  public:

@@ -147,7 +147,8 @@ void SimClientProgram::sendControl(UINT message, WPARAM wParam) const {
       << "the simulated client did not answer";
 }
 
-BrindelProgram::BrindelProgram() : process_(commandLine(windowsPath(BRINDEL_EXE), {})) {
+BrindelProgram::BrindelProgram(const std::string& program)
+    : process_(commandLine(windowsPath(program), {})) {
   if (!process_.valid()) return;
   HWND notice = nullptr;
   if (!waitUntil([&] { return (notice = driver::findNoticeBox(process_.id())) != nullptr; },

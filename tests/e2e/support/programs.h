@@ -59,8 +59,9 @@ class SimClientProgram {
 
 class BrindelProgram {
  public:
-  // Starts brindel.exe, dismisses its start-up notice and waits for its main window.
-  BrindelProgram();
+  // Starts brindel.exe (this build's, or the program given), dismisses its start-up notice and
+  // waits for its main window.
+  explicit BrindelProgram(const std::string& program = BRINDEL_EXE);
 
   HWND window() const { return window_; }
   HWND control(ControlId control) const;

@@ -10,13 +10,16 @@
 // Not a test: it prints figures (scripts/bench.sh runs it).
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "driver/brindel_driver.h"
 #include "engine/gbk.h"
 #include "support/programs.h"
 
@@ -29,6 +32,16 @@ constexpr int kGreetedEntrants = 10;
 constexpr int kArrivalMs = 3000;  // after the client's start: Brindel is already polling
 constexpr DWORD kRunTimeoutMs = 180000;
 constexpr double kDesignedWaitsPerGreetingMs = 650;  // 100 + 100 + 100 + 200, and Enter's 150
+// The chats at rest: with the notices, about 1 MB of chat, then twice that.
+struct RestChat {
+  int notices;
+  int fillerBytes;
+};
+constexpr RestChat kRestChats[] = {{10000, 650000}, {20000, 1300000}};
+constexpr DWORD kRestSettleMs = 3000;  // after the last row: the first cycle ends
+constexpr DWORD kRestMeasureMs = 10000;
+constexpr int kRestWindows = 3;
+constexpr DWORD kSendTimeoutMs = 5000;
 
 double nowMs() {
   LARGE_INTEGER counter, frequency;
@@ -183,11 +196,141 @@ bool benchGreeting() {
   return true;
 }
 
+// Read from the system's list of processes: under Wine, GetProcessTimes of another process
+// gives zero times, while the list holds the same times as on Windows.
+double processCpuMs(DWORD processId) {
+  std::vector<std::uint64_t> buffer(1 << 15);  // 8-byte aligned, as the entries need
+  for (;;) {
+    ULONG needed = 0;
+    const ULONG size = ULONG(buffer.size() * sizeof buffer[0]);
+    const NTSTATUS status =
+        NtQuerySystemInformation(SystemProcessInformation, buffer.data(), size, &needed);
+    if (status == NTSTATUS(0xC0000004L) && buffer.size() < (1u << 24)) {  // too small
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (status != 0) return -1;
+    break;
+  }
+  const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+  for (;;) {
+    const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(bytes);
+    if (DWORD(reinterpret_cast<ULONG_PTR>(entry->UniqueProcessId)) == processId) {
+      return double(entry->KernelTime.QuadPart + entry->UserTime.QuadPart) / 1e4;
+    }
+    if (entry->NextEntryOffset == 0) return -1;
+    bytes += entry->NextEntryOffset;
+  }
+}
+
+struct RestCpu {
+  double totalMs = -1;
+  int bursts = 0;  // runs of samples that each took CPU, together at least kBurstMs
+  double burstMs = 0;
+};
+
+// Brindel's CPU time over the time, sampled often enough to tell a cycle that costs as much as
+// reading the whole copy (a burst) from the cheap ones, which stay within a clock tick or two.
+RestCpu sampleCpu(BrindelProgram& brindel, DWORD durationMs) {
+  constexpr DWORD kSampleMs = 50;
+  constexpr double kBurstMs = 100;
+  RestCpu cpu;
+  const double first = processCpuMs(brindel.process().id());
+  if (first < 0) return cpu;
+  double last = first, run = 0;
+  const auto endRun = [&] {
+    if (run >= kBurstMs) ++cpu.bursts, cpu.burstMs += run;
+    run = 0;
+  };
+  for (const double end = nowMs() + durationMs; nowMs() < end;) {
+    Sleep(kSampleMs);
+    const double now = processCpuMs(brindel.process().id());
+    if (now > last) {
+      run += now - last;
+    } else {
+      endRun();
+    }
+    last = std::max(last, now);
+  }
+  endRun();
+  cpu.totalMs = last - first;
+  return cpu;
+}
+
+bool benchRest(const std::string& program, const RestChat& chat) {
+  const std::string room = freshRoomNumber();
+  SimClientProgram client(
+      room,
+      {"--preload", std::to_string(chat.notices), "--filler", std::to_string(chat.fillerBytes)},
+      "-rest");
+  if (!client.waitForWindow()) return std::puts("at rest: the client did not come up"), false;
+  BrindelProgram brindel(program);
+  if (!brindel.window()) return std::puts("at rest: Brindel did not come up"), false;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(brindel.control(ControlId::编辑框_频道), WM_SETTEXT, 0,
+                      reinterpret_cast<LPARAM>(room.c_str()), SMTO_NORMAL, kSendTimeoutMs, &result);
+  const double start = nowMs();
+  SendMessageTimeoutA(brindel.control(ControlId::按钮1), BM_CLICK, 0, 0, SMTO_NORMAL,
+                      kSendTimeoutMs, &result);
+  const bool logged =
+      waitUntil([&] { return brindel.logRowCount() >= kBusyNames; }, kRunTimeoutMs, 100);
+  const double loggedAtMs = nowMs() - start;
+  std::printf("at rest: %d notices of %d names and %d bytes of other lines, every switch off\n",
+              chat.notices, kBusyNames, chat.fillerBytes);
+  std::printf("  program              %s\n", program.c_str());
+  if (!logged) {
+    std::printf("  rows logged          %d of %d: INCOMPLETE\n", brindel.logRowCount(), kBusyNames);
+    return false;
+  }
+  std::printf("  rows logged          %d after %.2f s from the start click\n", kBusyNames,
+              loggedAtMs / 1000);
+  Sleep(kRestSettleMs);
+
+  // Several windows one after the other: the spread between them shows how far one is to be
+  // trusted on a machine that others share.
+  const std::vector<std::string> copies = client.textsOf("copy");
+  std::printf("  copy                 %s bytes\n", copies.empty() ? "?" : copies.back().c_str());
+  std::vector<double> perCycle;
+  bool measured = true;
+  for (int window = 0; window < kRestWindows; ++window) {
+    const std::size_t copiesBefore = client.countOf("copy");
+    const double from = nowMs();
+    const RestCpu cpu = sampleCpu(brindel, kRestMeasureMs);
+    const double elapsed = nowMs() - from;
+    const int cycles = int(client.countOf("copy") - copiesBefore);
+    measured = measured && cpu.totalMs >= 0 && cycles > 0;
+    perCycle.push_back(cycles > 0 ? cpu.totalMs / cycles : -1.0);
+    std::printf(
+        "  %.1f s at rest       %4.0f ms of CPU, %d cycles: %.1f %% of a core, %.1f ms per cycle\n",
+        elapsed / 1000, cpu.totalMs, cycles, 100 * cpu.totalMs / elapsed, perCycle.back());
+    if (cpu.bursts > 0 && cycles > cpu.bursts) {
+      std::printf("    of it %d bursts of %.0f ms in all; the other %d cycles %.1f ms per cycle\n",
+                  cpu.bursts, cpu.burstMs, cycles - cpu.bursts,
+                  (cpu.totalMs - cpu.burstMs) / (cycles - cpu.bursts));
+    }
+  }
+  std::sort(perCycle.begin(), perCycle.end());
+  std::printf("  CPU per cycle        median %.1f ms of %d windows (aim: under 10 ms)\n",
+              perCycle[perCycle.size() / 2], kRestWindows);
+  const int rows = brindel.logRowCount();
+  if (rows != kBusyNames) std::printf("  !! %d rows at the end\n", rows);
+  return measured && rows == kBusyNames;
+}
+
+// Every chat at rest, against the program.
+bool benchRestAll(const std::string& program) {
+  bool measured = true;
+  for (const RestChat& chat : kRestChats) measured = benchRest(program, chat) && measured;
+  return measured;
+}
+
 }  // namespace
 }  // namespace brindel::e2e
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return brindel::e2e::benchRestAll(argv[1]) ? 0 : 1;
   const bool busy = brindel::e2e::benchBusyChannel();
   const bool greeting = brindel::e2e::benchGreeting();
-  return busy && greeting ? 0 : 1;
+  const bool rest = brindel::e2e::benchRestAll(BRINDEL_EXE);
+  return busy && greeting && rest ? 0 : 1;
 }

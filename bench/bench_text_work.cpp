@@ -7,6 +7,11 @@
 // and, as the floor, a plain byte scan of the text for the left marker. At the single size:
 // 10,000 notices of 2,000 distinct names in about 1 MiB; then the same at twice the size.
 //
+// Then the cost of whole cycles (ReceptionCycle with that text work, over stand-in ports whose
+// waits return at once): the first cycle, with every name new and every switch off; cycles at
+// rest, every name greeted and nothing new; cycles with 10 new notices, the greeting switch on;
+// each reading only the new part of the copy and, for comparison, the whole copy every time.
+//
 // Usage: bench_text_work [runs]   (default 9; each figure is the median of the runs, after one
 // run that warms the objects up; the cold first run is printed as well).
 #include <windows.h>
@@ -16,13 +21,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/client_contract.h"
 #include "engine/gbk.h"
+#include "engine/ports.h"
+#include "engine/reception_cycle.h"
 #include "engine/text.h"
 #include "textwork/dedupe.h"
 #include "textwork/extract.h"
+#include "textwork/notice_names.h"
 #include "textwork/pattern_matcher.h"
 
 namespace brindel {
@@ -72,15 +83,16 @@ TextArray makeNames(int count, Lcg& random) {
   return names;
 }
 
+Text noticeLine(const char* stamp, const Text& name) {
+  return stamp + gbk(u8"通知： [") + name + gbk(u8"] 进入 [闲聊频道]") + "\r\n";
+}
+
 Workload makeWorkload(int notices, int distinct, std::uint32_t seed) {
   Lcg random{seed};
   Workload w;
   w.notices = notices;
   w.names = makeNames(distinct, random);
   const TextArray others = makeNames(distinct / 2, random);  // names never in the chat...
-  const Text left = gbk(u8"通知： [");
-  const Text right = gbk(u8"] 进入 [");
-  const Text channel = gbk(u8"闲聊频道]");
   const Text said[] = {gbk(u8"：大家好，今天天气不错"),   gbk(u8"：有人在吗？"),
                        gbk(u8"：欢迎新朋友，请先看公告"), gbk(u8"：哈哈哈哈"),
                        gbk(u8"：晚上八点开会，别迟到了"), gbk(u8"：收到")};
@@ -95,7 +107,7 @@ Workload makeWorkload(int notices, int distinct, std::uint32_t seed) {
     const int minute = i / 20;
     std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d] ", (minute / 60) % 24, minute % 60,
                   i % 60);
-    w.chat += stamp + left + w.names[order[i]] + right + channel + "\r\n";
+    w.chat += noticeLine(stamp, w.names[order[i]]);
     // About two other chat lines per notice bring the text to about 100 bytes per notice.
     for (int k = 0; k < 2; ++k) {
       w.chat += stamp + w.names[random.below(distinct)] + said[random.below(6)] + "\r\n";
@@ -249,6 +261,183 @@ void print(const char* label, const Figures& f) {
   std::printf("  byte scan (floor)  %8.3f ms  (%d left markers)\n", f.scan, f.scanned);
 }
 
+// CPU time of the calling thread. Wine counts it in clock ticks (10 ms here), so it serves as
+// the mean over a batch of cycles; each cycle's own figure is its elapsed time, which is its
+// CPU time too, since nothing in it waits (the median drops the cycles the machine delayed).
+double threadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ms = [](FILETIME time) {
+    return static_cast<double>((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+           1e4;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// The main window as the cycle sees it: texts by control, switches ticked or not, rows counted.
+class StandInView : public ReceptionViewPort {
+ public:
+  explicit StandInView(const Text& period) { texts_[ControlId::编辑框_频道1] = period; }
+  bool isStopped() override { return false; }
+  void setTimerPeriod(std::int32_t) override {}
+  Text readText(ControlId control) override { return texts_[control]; }
+  void writeText(ControlId control, const Text& text) override { texts_[control] = text; }
+  bool isChecked(ControlId checkBox) override { return checkBox == ticked_; }
+  std::int32_t appendLogRow() override { return rows_++; }
+  void setLogCell(std::int32_t, std::int32_t, const Text&) override {}
+
+  void tick(ControlId checkBox) { ticked_ = checkBox; }
+  int rows() const { return rows_; }
+
+ private:
+  std::map<ControlId, Text> texts_;
+  ControlId ticked_ = ControlId::时钟1;  // no switch
+  int rows_ = 0;
+};
+
+// A client that is always there: its menu has a known size, the chord puts its chat on the
+// clipboard, every key is pressed, and a wait only adds up what it would have waited.
+class StandInClient : public ClientAutomationPort {
+ public:
+  explicit StandInClient(Text chat) : chat_(std::move(chat)) {}
+  WindowHandle findWindowByTitlePart(const Text&, const Text&) override { return 1; }
+  WindowHandle findTopWindow(const Text&, const Text&) override { return 2; }
+  void setTopmost(WindowHandle, bool) override {}
+  WindowBox windowBox(WindowHandle) override {
+    return {0, 0, client::kMenuLayouts[0].width, client::kMenuLayouts[0].height};
+  }
+  bool windowExists(WindowHandle) override { return true; }
+  void postMouse(WindowHandle, std::int32_t, std::int32_t, MouseButton, MouseAction) override {}
+  void postMouseAt(WindowHandle, std::int32_t, std::int32_t) override {}
+  bool bringToFront(WindowHandle) override { return true; }
+  void pressChord(std::int32_t, std::int32_t) override { ++sequence_; }
+  std::uint32_t clipboardSequence() override { return sequence_; }
+  Text clipboardText() override { return chat_; }
+  void typeText(WindowHandle, const Text&) override {}
+  bool sendKey(WindowHandle, std::int32_t) override { return true; }
+  void pumpWait(std::int32_t milliseconds) override { waitedMs_ += milliseconds; }
+
+  void append(const Text& lines) { chat_ += lines; }
+  std::int64_t waitedMs() const { return waitedMs_; }
+
+ private:
+  Text chat_;
+  std::uint32_t sequence_ = 0;
+  std::int64_t waitedMs_ = 0;
+};
+
+struct CycleCost {
+  double elapsedMs = 0;  // median of the cycles
+  double cpuMs = 0;      // mean thread CPU time of the cycles
+  double waitsMs = 0;    // mean of the waits the stand-in skipped, per cycle
+  int rowsPerCycle = 0;  // the same in every cycle, or -1
+};
+
+// Runs `cycles` ticks, each after prepare(tick), and times the ticks alone.
+template <typename Prepare>
+CycleCost timeCycles(ReceptionCycle& cycle, StandInView& view, StandInClient& client, int cycles,
+                     Prepare prepare) {
+  std::vector<double> elapsed;
+  double cpu = 0;
+  std::int64_t waited = 0;
+  CycleCost cost;
+  for (int i = 0; i < cycles; ++i) {
+    prepare(i);
+    const int rowsBefore = view.rows();
+    const std::int64_t waitedBefore = client.waitedMs();
+    const double cpu0 = threadCpuMs();
+    const double t0 = nowMs();
+    cycle.run();
+    const double t1 = nowMs();
+    cpu += threadCpuMs() - cpu0;
+    waited += client.waitedMs() - waitedBefore;
+    elapsed.push_back(t1 - t0);
+    const int rows = view.rows() - rowsBefore;
+    if (i == 0) cost.rowsPerCycle = rows;
+    if (rows != cost.rowsPerCycle) cost.rowsPerCycle = -1;
+  }
+  cost.elapsedMs = median(elapsed);
+  cost.cpuMs = cpu / cycles;
+  cost.waitsMs = double(waited) / cycles;
+  return cost;
+}
+
+struct CycleFigures {
+  CycleCost first, rest, arrivals;
+};
+
+// Ten notices of names that no earlier name holds, with a chat line after each.
+Text arrivals(int batch) {
+  Text lines;
+  char name[16];
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(name, sizeof name, "%05d", batch * 10 + i);
+    lines += noticeLine("[23:59:59] ", gbk(u8"客人") + name);
+    lines += "[23:59:59] " + gbk(u8"客人") + name + gbk(u8"：大家好") + "\r\n";
+  }
+  return lines;
+}
+
+CycleFigures measureCycles(const Workload& w, ReceptionCycle::ChatReading reading, int runs) {
+  const Text period = "1000";
+  CycleFigures f;
+  // The first cycle: a cycle of its own on an empty history each time. The last one stays,
+  // with every name of the chat in its history, for the cycles after it.
+  std::unique_ptr<StandInView> view;
+  std::unique_ptr<StandInClient> client;
+  std::unique_ptr<ReceptionCycle> cycle;
+  NoticeNames names;
+  std::vector<double> firstElapsed;
+  double firstCpu = 0;
+  for (int run = 0; run < runs; ++run) {
+    cycle.reset();
+    view = std::make_unique<StandInView>(period);
+    client = std::make_unique<StandInClient>(w.chat);
+    cycle = std::make_unique<ReceptionCycle>(*view, *client, names, dispatchWaiting, localClockTime,
+                                             reading);
+    const CycleCost one = timeCycles(*cycle, *view, *client, 1, [](int) {});
+    firstElapsed.push_back(one.elapsedMs);
+    firstCpu += one.cpuMs;
+    f.first.rowsPerCycle =
+        run == 0 || f.first.rowsPerCycle == one.rowsPerCycle ? one.rowsPerCycle : -1;
+  }
+  f.first.elapsedMs = median(firstElapsed);
+  f.first.cpuMs = firstCpu / runs;
+
+  f.rest = timeCycles(*cycle, *view, *client, runs, [](int) {});
+  view->tick(ControlId::选择框_接待语);
+  f.arrivals =
+      timeCycles(*cycle, *view, *client, runs, [&](int batch) { client->append(arrivals(batch)); });
+  return f;
+}
+
+// expectedRows < 0: any number, the same in every cycle.
+void printCycleCost(const char* label, const CycleCost& cost, int expectedRows = -1) {
+  std::printf("    %-16s %8.2f ms  (thread CPU %.1f ms per cycle; %d rows per cycle", label,
+              cost.elapsedMs, cost.cpuMs, cost.rowsPerCycle);
+  if (cost.waitsMs > 0) std::printf("; plus %.0f ms of designed waits", cost.waitsMs);
+  const bool rowsAsExpected =
+      expectedRows < 0 ? cost.rowsPerCycle >= 0 : cost.rowsPerCycle == expectedRows;
+  std::printf(")%s\n", rowsAsExpected ? "" : "  !! rows differ");
+}
+
+void printCycles(const char* label, const Workload& w, int runs) {
+  std::printf("%s: %zu bytes of chat, %d notices of %d names\n", label, w.chat.size(), w.notices,
+              int(w.names.size()));
+  const struct {
+    const char* name;
+    ReceptionCycle::ChatReading reading;
+  } readings[] = {{"new part only", ReceptionCycle::ChatReading::NewOnly},
+                  {"whole copy", ReceptionCycle::ChatReading::Whole}};
+  for (const auto& [name, reading] : readings) {
+    const CycleFigures f = measureCycles(w, reading, runs);
+    std::printf("  reading the %s:\n", name);
+    printCycleCost("first cycle", f.first);
+    printCycleCost("at rest", f.rest, 0);
+    printCycleCost("10 new notices", f.arrivals, 10);
+  }
+}
+
 }  // namespace
 }  // namespace brindel
 
@@ -283,6 +472,18 @@ int main(int argc, char** argv) {
               a.extract / a.scan, a.dedupe / a.scan, a.history / a.scan, stepsA / a.scan);
   std::printf("verdict: three steps %.2f ms at the single size: %s\n", stepsA,
               stepsA <= 50.0 ? "within the 50 ms aim" : "ABOVE the 50 ms aim");
+
+  std::printf(
+      "\nwhole cycles over stand-in ports (their waits return at once), median of %d cycles:\n"
+      "  first cycle: every name new (a name inside a longer one counts as greeted), every switch\n"
+      "  off; then at rest: every name greeted, nothing new; then 10 new notices a cycle with the\n"
+      "  greeting switch on. ms: the cycle's elapsed time (QueryPerformanceCounter), which is CPU\n"
+      "  time as nothing in it waits, the Wine server's share included; thread CPU: "
+      "GetThreadTimes,\n"
+      "  the mean of the cycles (counted in 10 ms clock ticks under Wine)\n",
+      runs);
+  printCycles("single size", single, runs);
+  printCycles("double size", twice, runs);
   if (outer) CoUninitialize();
   return 0;
 }

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/scoped_win.h"
 #include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
-#include "support/child_process.h"
 
 namespace {
 
-using brindel::e2e::waitUntil;
+using brindel::driver::waitUntil;
 
 constexpr DWORD kWindowTimeoutMs = 60000;
 constexpr DWORD kSendTimeoutMs = 5000;

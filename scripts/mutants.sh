@@ -55,6 +55,11 @@ automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_TEXT); @@ HANDLE d
 tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
 driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
+ui/control_view.cpp @@ if (HWND gaining = handle(enabled); focused && gaining != nullptr) SetFocus(gaining); @@ if (HWND gaining = handle(enabled); false && gaining != nullptr) SetFocus(gaining); @@ ^e2e_desk_test$
+ui/main_window.cpp @@ if (isOwnInjectedKey(message)) return true; @@ if (false) return true; @@ ^ui_own_keys_test$
+engine/reception_cycle.cpp @@ if (client_.clipboardSequence() != before) { @@ if (true) { @@ ^engine_reception_cycle_test$
+engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
+engine/chat_overlap.cpp @@ if (startsWith(current, kept)) return lastLine - start; @@ if (startsWith(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
 EOF
 )
 

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "engine/gbk.h"
+#include "tests/support/child_process.h"
 
 namespace brindel::ui_tests {
 namespace {
+
+using test_support::waitUntil;
 
 constexpr DWORD kStartTimeoutMs = 60000;
 constexpr DWORD kStepTimeoutMs = 10000;
@@ -22,22 +25,6 @@ constexpr char kAdvertAddress[] = "https://example.com/brindel";
 // The machine's handler: Wine 8 does not merge the current user's classes into the ones the
 // shell reads, so a per-user handler would not be asked.
 constexpr char kHandlerKey[] = "Software\\Classes\\https\\shell\\open\\command";
-
-std::string windowsPathOf(const std::string& path) {
-  std::string windowsPath = "Z:";
-  for (char c : path) windowsPath += c == '/' ? '\\' : c;
-  return windowsPath;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(20);
-  }
-  return true;
-}
 
 std::vector<std::string> linesOf(const std::string& path) {
   std::vector<std::string> lines;
@@ -59,7 +46,7 @@ class StandInBrowser {
       previous_ = previous;
     }
     const std::string command =
-        "\"" + windowsPathOf(STAND_IN_BROWSER) + "\" \"" + output() + "\" \"%1\"";
+        test_support::commandLine(test_support::windowsPath(STAND_IN_BROWSER), {output(), "%1"});
     registered_ = setHandler(command);
   }
   ~StandInBrowser() {
@@ -71,7 +58,7 @@ class StandInBrowser {
     DeleteFileA(output().c_str());
   }
   bool registered() const { return registered_; }
-  static std::string output() { return windowsPathOf(STAND_IN_OUTPUT); }
+  static std::string output() { return test_support::windowsPath(STAND_IN_OUTPUT); }
   std::vector<std::string> opened() const { return linesOf(output()); }
 
  private:
@@ -92,30 +79,6 @@ class StandInBrowser {
   bool registered_ = false;
 };
 
-class Program {
- public:
-  bool start() {
-    std::string commandLine = "\"" + windowsPathOf(BRINDEL_EXE) + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process_) != FALSE;
-  }
-  ~Program() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, kStepTimeoutMs);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  DWORD id() const { return process_.dwProcessId; }
-
- private:
-  PROCESS_INFORMATION process_{};
-};
-
 HWND noticeBoxOf(DWORD processId) {
   HWND box = FindWindowA("#32770", gbk(u8"信息：").c_str());
   DWORD owner = 0;
@@ -126,21 +89,22 @@ HWND noticeBoxOf(DWORD processId) {
 TEST(AdvertAddress, OpensOnceInTheBrowserAfterTheNoticeAndBeforeTheWindowShows) {
   StandInBrowser browser;
   ASSERT_TRUE(browser.registered());
-  Program program;
-  ASSERT_TRUE(program.start());
+  test_support::ChildProcess program(
+      test_support::commandLine(test_support::windowsPath(BRINDEL_EXE), {}));
+  ASSERT_TRUE(program.valid());
 
   HWND box = nullptr;
   ASSERT_TRUE(
-      waitFor([&] { return (box = noticeBoxOf(program.id())) != nullptr; }, kStartTimeoutMs));
-  ASSERT_TRUE(waitFor([&] { return IsWindowVisible(box) != FALSE; }, kStepTimeoutMs));
+      waitUntil([&] { return (box = noticeBoxOf(program.id())) != nullptr; }, kStartTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(box) != FALSE; }, kStepTimeoutMs));
   Sleep(300);
   EXPECT_TRUE(browser.opened().empty()) << "the address opened before the notice was closed";
 
   PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(waitFor([&] { return !browser.opened().empty(); }, kStepTimeoutMs));
+  EXPECT_TRUE(waitUntil([&] { return !browser.opened().empty(); }, kStepTimeoutMs));
   HWND main = FindWindowA(nullptr, "Brindel ");
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(waitFor([&] { return IsWindowVisible(main) != FALSE; }, kStepTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(main) != FALSE; }, kStepTimeoutMs));
   Sleep(300);
   EXPECT_EQ(browser.opened(), std::vector<std::string>{kAdvertAddress});
   PostMessageA(main, WM_CLOSE, 0, 0);

@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "engine/gbk.h"
+#include "tests/support/child_process.h"
 
 namespace brindel::ui_tests {
 namespace {
 
+using test_support::waitUntil;
+
 constexpr DWORD kStartTimeoutMs = 60000;  // a fresh Wine prefix is slow to start
 constexpr DWORD kStepTimeoutMs = 10000;
-
-std::string windowsPathOf(const std::string& path) {
-  std::string windowsPath = "Z:";
-  for (char c : path) windowsPath += c == '/' ? '\\' : c;
-  return windowsPath;
-}
 
 std::string textOf(HWND window) {
   char text[256] = {};
@@ -34,16 +31,6 @@ std::string classOf(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
   return name;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (!condition()) {
-    if (GetTickCount64() >= deadline) return false;
-    Sleep(20);
-  }
-  return true;
 }
 
 std::vector<HWND> childrenOf(HWND parent) {
@@ -91,40 +78,6 @@ std::vector<HWND> visibleWindowsOf(DWORD processId) {
 }
 
 // The program under test, ended by its handle whatever the test did.
-class Program {
- public:
-  bool start() {
-    std::string commandLine = "\"";
-    commandLine += windowsPathOf(BRINDEL_EXE) + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process_) != FALSE;
-  }
-  ~Program() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, kStepTimeoutMs);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-
-  DWORD id() const { return process_.dwProcessId; }
-  bool waitForExit(DWORD timeoutMs) const {
-    return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
-  }
-  DWORD exitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-};
-
 HWND findNoticeBox(DWORD processId) {
   HWND box = FindWindowA("#32770", gbk(u8"信息：").c_str());
   DWORD owner = 0;
@@ -145,13 +98,14 @@ HWND visibleButtonOf(HWND box) {
 }
 
 TEST(Program, NoticeFirstThenTheWindowDrivenFromOutsideThenExitCodeZero) {
-  Program program;
-  ASSERT_TRUE(program.start());
+  test_support::ChildProcess program(
+      test_support::commandLine(test_support::windowsPath(BRINDEL_EXE), {}));
+  ASSERT_TRUE(program.valid());
 
   HWND box = nullptr;
   ASSERT_TRUE(
-      waitFor([&] { return (box = findNoticeBox(program.id())) != nullptr; }, kStartTimeoutMs));
-  ASSERT_TRUE(waitFor([&] { return IsWindowVisible(box) != FALSE; }, kStepTimeoutMs));
+      waitUntil([&] { return (box = findNoticeBox(program.id())) != nullptr; }, kStartTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(box) != FALSE; }, kStepTimeoutMs));
   EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
   EXPECT_NE(childByText(box, "Static", gbk(u8"低价优惠，各种业务点击确定进入")), nullptr);
   const std::vector<HWND> beforeOk = visibleWindowsOf(program.id());
@@ -163,7 +117,7 @@ TEST(Program, NoticeFirstThenTheWindowDrivenFromOutsideThenExitCodeZero) {
   HWND ok = visibleButtonOf(box);
   ASSERT_NE(ok, nullptr) << "the notice has exactly one button";
   PostMessageA(ok, BM_CLICK, 0, 0);
-  ASSERT_TRUE(waitFor([&] { return IsWindowVisible(main) != FALSE; }, kStepTimeoutMs));
+  ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(main) != FALSE; }, kStepTimeoutMs));
 
   EXPECT_EQ(textOf(main), "Brindel ");
   RECT frame;
@@ -194,11 +148,13 @@ TEST(Program, NoticeFirstThenTheWindowDrivenFromOutsideThenExitCodeZero) {
   ASSERT_TRUE(
       SendMessageTimeoutA(startLabel, 0x8075, 3, 4, SMTO_ABORTIFHUNG, kStepTimeoutMs, &result));
   EXPECT_EQ(result, 0u);
-  EXPECT_TRUE(waitFor([&] { return IsWindowEnabled(stopButton) && !IsWindowEnabled(startButton); },
-                      kStepTimeoutMs));
+  EXPECT_TRUE(
+      waitUntil([&] { return IsWindowEnabled(stopButton) && !IsWindowEnabled(startButton); },
+                kStepTimeoutMs));
   PostMessageA(stopLabel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4));
-  EXPECT_TRUE(waitFor([&] { return IsWindowEnabled(startButton) && !IsWindowEnabled(stopButton); },
-                      kStepTimeoutMs));
+  EXPECT_TRUE(
+      waitUntil([&] { return IsWindowEnabled(startButton) && !IsWindowEnabled(stopButton); },
+                kStepTimeoutMs));
 
   PostMessageA(room, WM_KEYDOWN, VK_ESCAPE, 1);
   ASSERT_TRUE(program.waitForExit(kStepTimeoutMs));
@@ -207,8 +163,8 @@ TEST(Program, NoticeFirstThenTheWindowDrivenFromOutsideThenExitCodeZero) {
 
 // The window class takes the icon named BRINDEL from the program's own resources.
 TEST(Program, CarriesItsOwnIcon) {
-  HMODULE program =
-      LoadLibraryExA(windowsPathOf(BRINDEL_EXE).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE program = LoadLibraryExA(test_support::windowsPath(BRINDEL_EXE).c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(program, nullptr);
   for (int size : {16, 32, 48}) {
     HANDLE icon = LoadImageA(program, "BRINDEL", IMAGE_ICON, size, size, 0);

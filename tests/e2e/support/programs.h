@@ -11,10 +11,12 @@
 
 #include "engine/controls.h"
 #include "engine/text.h"
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 #include "tools/sim_client/scenario.h"
 
 namespace brindel::e2e {
+
+using namespace test_support;
 
 // UTF-8 text of a u8 literal, as the transcript holds it.
 std::string utf8(std::u8string_view text);

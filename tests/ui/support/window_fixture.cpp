@@ -46,6 +46,7 @@ void MainWindowTest::TearDown() {
 
 void MainWindowTest::clientRuns() {
   client.channelTitle = "channel " + windowText(control(controls::kRoomBox));
+  client.clipboard = "a chat without entry notices\r\n";
 }
 
 void MainWindowTest::postKey(ControlId target, WPARAM key) {

@@ -32,7 +32,8 @@ class MainWindowTest : public ::testing::Test {
   bool isIdle() const { return isEnabled(ControlId::按钮1) && !isEnabled(ControlId::按钮2); }
   void setText(ControlId id, const Text& text) { SetWindowTextA(control(id), text.c_str()); }
   void postKey(ControlId target, WPARAM key);
-  // The client runs: a channel window whose title holds the room number in the room box.
+  // The client runs: a channel window whose title holds the room number in the room box, and a
+  // chat without entry notices that its copy puts on the clipboard.
   void clientRuns();
   // When each cycle looked for the channel window.
   std::vector<std::uint64_t> lookupTimes() const { return log.timesOf("findWindowByTitlePart"); }

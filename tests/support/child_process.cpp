@@ -1,9 +1,9 @@
-#include "support/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fstream>
 #include <iterator>
 
-namespace brindel::e2e {
+namespace brindel::test_support {
 
 std::string windowsPath(const std::string& unixPath) {
   std::string path = "Z:" + unixPath;
@@ -112,4 +112,4 @@ std::vector<HWND> topWindowsOf(DWORD processId, const char* className) {
   return search.found;
 }
 
-}  // namespace brindel::e2e
+}  // namespace brindel::test_support

@@ -1,6 +1,6 @@
 #pragma once
-// Programs that an end-to-end test starts: each owned by its handle and ended by it when the
-// test is done, whatever state the test left it in.
+// Programs that a test starts (Brindel, the simulated client, helpers): each owned by its handle
+// and ended by it when the test is done, whatever state the test left it in.
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include "base/scoped_win.h"
 #include "driver/brindel_driver.h"
 
-namespace brindel::e2e {
+namespace brindel::test_support {
 
 // "Z:\..." for a path of the machine that runs Wine; Windows programs see it so.
 std::string windowsPath(const std::string& unixPath);
@@ -58,4 +58,4 @@ CommandResult runCommand(const std::string& commandLine, const std::string& outp
 std::vector<HWND> topWindowsOf(DWORD processId, const char* className = nullptr);
 std::string windowText(HWND window);
 
-}  // namespace brindel::e2e
+}  // namespace brindel::test_support

@@ -29,6 +29,8 @@ TEST_F(DeskTest, EnterAndEscWorkAfterARealClickOnEitherButton) {
     return waitUntil([&] { return brindel.showsRunning() == running; }, kSwitchTimeoutMs);
   };
 
+  // The person looks at Brindel's window before clicking it.
+  ASSERT_TRUE(bringForward(brindel.window(), kSwitchTimeoutMs));
   clickMiddleOf(brindel.control(ControlId::按钮1));
   ASSERT_TRUE(runningBecomes(true)) << "the click on the start button did not start";
   pressKey(VK_RETURN);

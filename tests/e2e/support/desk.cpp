@@ -1,11 +1,15 @@
 #include "support/desk.h"
 
 #include "automation/message_pump.h"
+#include "tests/support/child_process.h"
 
 namespace brindel::e2e {
 namespace {
 
+using test_support::waitUntil;
+
 constexpr char kThirdWindowClass[] = "BrindelTestThirdProgram";
+constexpr DWORD kRestMs = 50;  // a hand does not press the button in the instant it arrives
 
 LONG absolute(int pixel, int metric) {
   return static_cast<LONG>((pixel * 65536LL + 32768) / GetSystemMetrics(metric));
@@ -62,8 +66,19 @@ void clickMiddleOf(HWND window) {
   const int y = (box.top + box.bottom) / 2;
   sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute(x, SM_CXSCREEN),
             absolute(y, SM_CYSCREEN));
+  Sleep(kRestMs);
   sendMouse(MOUSEEVENTF_LEFTDOWN);
   sendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+bool bringForward(HWND window, DWORD timeoutMs) {
+  HWND topLevel = GetAncestor(window, GA_ROOT);
+  return waitUntil(
+      [&] {
+        takeForeground(topLevel);
+        return GetForegroundWindow() == topLevel;
+      },
+      timeoutMs);
 }
 
 void pressKey(WORD virtualKey) {

@@ -9,9 +9,13 @@
 
 namespace brindel::e2e {
 
-// A left click at the middle of the window, as the mouse makes it: the cursor moves there and
-// the button goes down and up.
+// A left click at the middle of the window, as the mouse makes it: the cursor moves there, rests
+// a moment, and the button goes down and up.
 void clickMiddleOf(HWND window);
+
+// The window's top-level window brought to the front, as a person's Alt+Tab does; true once it
+// is the foreground window, within the time.
+bool bringForward(HWND window, DWORD timeoutMs);
 
 // A press and release of the key, delivered to whichever window has the keyboard focus.
 void pressKey(WORD virtualKey);

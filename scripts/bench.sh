@@ -21,6 +21,7 @@ echo
 echo "== the program against the simulated client"
 cmake --build --preset "windows-$arch" --target bench_reception
 wait_for_wine_server
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  cmake/wine-run.sh "$arch" "$prefix" "build/$arch/bench/bench_reception.exe"
+source scripts/desktop.sh
+start_display 1280x1024x24
+cmake/wine-run.sh "$arch" "$prefix" "build/$arch/bench/bench_reception.exe"
 wait_for_wine_server

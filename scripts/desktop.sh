@@ -1,6 +1,7 @@
-# Sourced by the scripts that run the programs on a virtual display of their own (demo.sh,
-# soak.sh). The caller sets prefix (the Wine prefix) and adds each program it starts to pids;
-# on exit the programs end, then whatever else Wine runs for the prefix, then the display.
+# Sourced by the scripts that run the programs on a virtual display of their own (test.sh,
+# demo.sh, soak.sh, bench.sh, mutants.sh). The caller sets prefix (the Wine prefix) and adds each
+# program it starts to pids; on exit the programs end, then whatever else Wine runs for the
+# prefix, then the display.
 
 pids=()
 xvfb_pid=

@@ -15,6 +15,10 @@ scratch=${MUTANTS_DIR:-/tmp/brindel-mutants-${USER:-$(id -un)}}
 "$root/scripts/setup.sh"
 arch=$("$root/scripts/wine-arch.sh")
 [ "$arch" = x86 ] || echo "mutants: this kernel runs no 32-bit code; using the $arch build"
+# One display for every test run of the check; at the end it goes with the copy's Wine server.
+prefix=$scratch/build/$arch/wineprefix
+source "$root/scripts/desktop.sh"
+start_display 1280x1024x24
 
 # file @@ original text @@ faulty text @@ tests that must fail (a ctest regular expression).
 # Lines starting with # are notes; a fault known to go unnoticed says why in the note above it.
@@ -101,8 +105,8 @@ build() {  # build REGEX: only what the named tests need
 }
 
 run_tests() {  # run_tests REGEX LOG
-  (cd "$scratch" && timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --preset "windows-$arch" -R "$1" --output-on-failure) >"$2" 2>&1
+  (cd "$scratch" && timeout 1800 ctest --preset "windows-$arch" -R "$1" --output-on-failure) \
+    >"$2" 2>&1
 }
 
 plant() {  # plant FILE ORIGINAL FAULTY: exactly one occurrence is replaced

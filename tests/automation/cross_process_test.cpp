@@ -20,6 +20,7 @@ namespace brindel {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::eventually;
 using test_support::PlainWindow;
 using test_support::uniqueClassName;
 
@@ -28,16 +29,6 @@ std::string windowsPath(std::string path) {
     if (c == '/') c = '\\';
   }
   return "Z:" + path;
-}
-
-// Waits, dispatching, until the condition holds; false after the timeout.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pumpWait(20);
-  }
-  return true;
 }
 
 void putClipboardText(HWND owner, const std::string& text) {

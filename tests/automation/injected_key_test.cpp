@@ -25,18 +25,10 @@ namespace brindel {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::eventually;
 using test_support::uniqueClassName;
 
 constexpr DWORD kKey = VK_F14;  // a key no window reacts to
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    pumpWait(20);
-  }
-  return true;
-}
 
 // ---- The records as they go into SendInput: this program's import of it is redirected to a
 // recorder that keeps a copy of each call and passes it on.

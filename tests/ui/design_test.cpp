@@ -42,23 +42,6 @@ std::vector<design::Control> windowedControls() {
   return rows;
 }
 
-RECT placeInParent(HWND control) {
-  RECT box;
-  GetWindowRect(control, &box);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
-  return box;
-}
-
-std::string classOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-DWORD styleOf(HWND window) {
-  return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
-}
-
 DWORD exStyleOf(HWND window) {
   return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
 }

@@ -17,23 +17,6 @@ namespace {
 using MainWindowLayout = MainWindowTest;
 using MainWindowStartState = MainWindowTest;
 
-RECT placeInParent(HWND control) {
-  RECT box;
-  GetWindowRect(control, &box);
-  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
-  return box;
-}
-
-std::string classOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-LONG_PTR styleOf(HWND window) {
-  return GetWindowLongPtrA(window, GWL_STYLE);
-}
-
 const char* classOfKind(design::Kind kind) {
   switch (kind) {
     case design::Kind::Label:

@@ -6,20 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "support/window_fixture.h"
+#include "tests/support/real_input.h"
 
 namespace brindel::ui_tests {
 namespace {
 
 class Mouse : public MainWindowTest {
  protected:
-  static void send(DWORD flags, LONG dx = 0, LONG dy = 0) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    SendInput(1, &input, sizeof input);
-  }
   static POINT middleOf(HWND window) {
     RECT box;
     GetWindowRect(window, &box);
@@ -27,24 +20,22 @@ class Mouse : public MainWindowTest {
   }
   void click(POINT at) {
     SetCursorPos(at.x, at.y);
-    send(MOUSEEVENTF_LEFTDOWN);
-    send(MOUSEEVENTF_LEFTUP);
+    test_support::sendMouse(MOUSEEVENTF_LEFTDOWN);
+    test_support::sendMouse(MOUSEEVENTF_LEFTUP);
   }
   // The move runs a modal loop on this very thread, so the whole gesture is queued first.
   void drag(POINT from, int dx, int dy) {
     SetCursorPos(from.x, from.y);
     pumpFor(50);
-    send(MOUSEEVENTF_LEFTDOWN);
+    test_support::sendMouse(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 4; ++step) {
       const POINT to{from.x + dx * step / 4, from.y + dy * step / 4};
-      send(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute(to.x, SM_CXSCREEN),
-           absolute(to.y, SM_CYSCREEN));
+      test_support::sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                              test_support::absoluteCoordinate(to.x, SM_CXSCREEN),
+                              test_support::absoluteCoordinate(to.y, SM_CYSCREEN));
     }
-    send(MOUSEEVENTF_LEFTUP);
+    test_support::sendMouse(MOUSEEVENTF_LEFTUP);
     pumpFor(300);
-  }
-  static LONG absolute(int pixel, int metric) {
-    return static_cast<LONG>((pixel * 65536LL + 32768) / GetSystemMetrics(metric));
   }
   POINT windowCorner() const {
     RECT box;

@@ -9,6 +9,7 @@
 #include "automation/keyboard_input.h"
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
+#include "tests/support/real_input.h"
 
 namespace brindel::ui_tests {
 namespace {
@@ -24,17 +25,6 @@ class OwnKeys : public MainWindowTest {
     SendMessageA(control(ControlId::编辑框_频道), EM_SETSEL, 0, -1);
     ASSERT_TRUE(pumpUntil([&] { return GetFocus() == control(ControlId::编辑框_频道); }, 2000));
   }
-
-  // A key of the person at the desk: stamped by the system, not by Brindel.
-  static void personPresses(WORD key) {
-    for (DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = key;
-      input.ki.dwFlags = flags;
-      SendInput(1, &input, sizeof input);
-    }
-  }
 };
 
 TEST_F(OwnKeys, AnInjectedEnterPressesNoButtonWhileAPersonsEnterDoes) {
@@ -42,7 +32,7 @@ TEST_F(OwnKeys, AnInjectedEnterPressesNoButtonWhileAPersonsEnterDoes) {
   pumpFor(kKeyHandledMs);
   EXPECT_TRUE(isIdle()) << "Brindel obeyed its own Enter";
 
-  personPresses(VK_RETURN);
+  test_support::pressKey(VK_RETURN);  // a person's key: stamped by the system, not by Brindel
   EXPECT_TRUE(pumpUntil([&] { return isRunning(); }, 2000)) << "a person's Enter was lost";
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gbk.h"
+#include "support/window_fixture.h"
 #include "tests/support/child_process.h"
 
 namespace brindel::ui_tests {
@@ -25,12 +26,6 @@ std::string textOf(HWND window) {
   SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
                       SMTO_ABORTIFHUNG, kStepTimeoutMs, &length);
   return std::string(text, length);
-}
-
-std::string classOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
 }
 
 std::vector<HWND> childrenOf(HWND parent) {

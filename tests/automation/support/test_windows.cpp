@@ -3,6 +3,8 @@
 #include <atomic>
 #include <utility>
 
+#include "automation/message_pump.h"
+
 namespace brindel::test_support {
 namespace {
 
@@ -41,6 +43,15 @@ DWORD foldSides(DWORD key) {
 std::atomic<KeyRecorder*> activeRecorder{nullptr};
 
 }  // namespace
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    pumpWait(20);
+  }
+  return true;
+}
 
 std::string uniqueClassName(const std::string& stem) {
   static std::atomic<int> counter{0};

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +19,9 @@ using namespace std::chrono_literals;
 
 // A window class name no other test program or window of this one uses.
 std::string uniqueClassName(const std::string& stem);
+
+// Waits, dispatching this thread's messages, until the condition holds; false after the timeout.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);
 
 // A top-level window made on the calling thread, destroyed with its owner.
 class PlainWindow {

@@ -2,36 +2,17 @@
 
 #include "automation/message_pump.h"
 #include "tests/support/child_process.h"
+#include "tests/support/real_input.h"
 
 namespace brindel::e2e {
 namespace {
 
+using test_support::absoluteCoordinate;
+using test_support::sendMouse;
 using test_support::waitUntil;
 
 constexpr char kThirdWindowClass[] = "BrindelTestThirdProgram";
 constexpr DWORD kRestMs = 50;  // a hand does not press the button in the instant it arrives
-
-LONG absolute(int pixel, int metric) {
-  return static_cast<LONG>((pixel * 65536LL + 32768) / GetSystemMetrics(metric));
-}
-
-void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  input.mi.dx = dx;
-  input.mi.dy = dy;
-  SendInput(1, &input, sizeof input);
-}
-
-void sendKeyEvent(WORD virtualKey, DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
 
 // What a person's Alt+Tab does to the foreground, from a program of its own. Another
 // program's window is brought forward with this thread's input joined to the foreground
@@ -64,8 +45,8 @@ void clickMiddleOf(HWND window) {
   GetWindowRect(window, &box);
   const int x = (box.left + box.right) / 2;
   const int y = (box.top + box.bottom) / 2;
-  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absolute(x, SM_CXSCREEN),
-            absolute(y, SM_CYSCREEN));
+  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, absoluteCoordinate(x, SM_CXSCREEN),
+            absoluteCoordinate(y, SM_CYSCREEN));
   Sleep(kRestMs);
   sendMouse(MOUSEEVENTF_LEFTDOWN);
   sendMouse(MOUSEEVENTF_LEFTUP);
@@ -79,11 +60,6 @@ bool bringForward(HWND window, DWORD timeoutMs) {
         return GetForegroundWindow() == topLevel;
       },
       timeoutMs);
-}
-
-void pressKey(WORD virtualKey) {
-  sendKeyEvent(virtualKey, 0);
-  sendKeyEvent(virtualKey, KEYEVENTF_KEYUP);
 }
 
 ForegroundTaker::ForegroundTaker(HWND target, DWORD periodMs)

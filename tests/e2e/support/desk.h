@@ -7,7 +7,11 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/support/real_input.h"
+
 namespace brindel::e2e {
+
+using test_support::pressKey;
 
 // A left click at the middle of the window, as the mouse makes it: the cursor moves there, rests
 // a moment, and the button goes down and up.
@@ -16,9 +20,6 @@ void clickMiddleOf(HWND window);
 // The window's top-level window brought to the front, as a person's Alt+Tab does; true once it
 // is the foreground window, within the time.
 bool bringForward(HWND window, DWORD timeoutMs);
-
-// A press and release of the key, delivered to whichever window has the keyboard focus.
-void pressKey(WORD virtualKey);
 
 // Takes the foreground away from whatever has it, every period, until destroyed: either to
 // the given window (as a click on it or Alt+Tab would), or, with none given, to a window of

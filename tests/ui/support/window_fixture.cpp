@@ -25,6 +25,23 @@ Text windowText(HWND window) {
   return Text(buffer, static_cast<size_t>(length > 0 ? length : 0));
 }
 
+std::string classOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+DWORD styleOf(HWND window) {
+  return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+}
+
+RECT placeInParent(HWND control) {
+  RECT box;
+  GetWindowRect(control, &box);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
 void MainWindowTest::SetUp() {
   log.clock = [] { return GetTickCount64(); };
   client.channelTitle.reset();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/fakes/fake_ports.h"
@@ -20,6 +21,10 @@ void pumpFor(int milliseconds);
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds);
 
 Text windowText(HWND window);
+std::string classOf(HWND window);
+DWORD styleOf(HWND window);
+// The window's outer rectangle in its parent's client coordinates.
+RECT placeInParent(HWND control);
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -6,7 +6,7 @@
 namespace brindel {
 namespace {
 
-constexpr std::int32_t kRetryPauseMs = 50;
+constexpr std::int32_t kSettlePauseMs = 50;
 
 // Windows lets a thread take the foreground only while it shares the input state of the
 // thread that has it; the join is undone at once so the two queues are not left coupled.
@@ -28,10 +28,12 @@ bool bringToFront(HWND window, std::uint32_t boundMs) {
   for (;;) {
     if (window == nullptr || !IsWindow(window)) return false;
     if (GetForegroundWindow() == window) return true;
-    requestForeground(window);
-    if (GetForegroundWindow() == window) return true;
     if (GetTickCount64() >= deadline) return false;
-    pumpDelay(kRetryPauseMs);
+    requestForeground(window);
+    // Trusted only once it stays: under Wine the X server's answer to an earlier activation
+    // can take the foreground away again a few milliseconds after it was given, and a key
+    // sent in that moment reaches no window.
+    pumpDelay(kSettlePauseMs);
   }
 }
 

@@ -9,12 +9,14 @@
 
 #include "automation/clipboard.h"
 #include "automation/desktop_client.h"
+#include "automation/foreground.h"
 #include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
 #include "automation/window_lookup.h"
 #include "base/scoped_win.h"
 #include "engine/gbk.h"
 #include "support/test_windows.h"
+#include "tests/support/real_input.h"
 
 namespace brindel {
 namespace {
@@ -22,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::eventually;
 using test_support::PlainWindow;
+using test_support::takeForeground;
 using test_support::uniqueClassName;
 
 std::string windowsPath(std::string path) {
@@ -48,7 +51,7 @@ PlainWindow::Options shown() {
 class CrossProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string commandLine = "key_target.exe " + className_;
+    std::string commandLine = "key_target.exe " + className_ + " " + options_;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -57,9 +60,10 @@ class CrossProcessTest : public ::testing::Test {
         << GetLastError();
     process_ = ScopedHandle(started.hProcess);
     ScopedHandle thread(started.hThread);
+    // The window gets its title after it is made; the tests find it by its title.
     ASSERT_TRUE(eventually(
         [this] {
-          target_ = findTopWindow(className_, "");
+          target_ = findWindowByTitlePart("enters=", className_);
           return target_ != nullptr;
         },
         20s));
@@ -72,23 +76,30 @@ class CrossProcessTest : public ::testing::Test {
     }
   }
   std::string title() { return windowTitle(target_); }
-  // SetForegroundWindow alone does not take the foreground here; the z-order call does.
+  // The helper's window takes the foreground when it appears; taken back as a person would,
+  // tried again while the activation is still being handled.
   void putOwnWindowInFront() {
-    setTopmost(own_.hwnd());
-    ASSERT_TRUE(eventually([this] { return GetForegroundWindow() == own_.hwnd(); }, 2s))
+    ASSERT_TRUE(eventually(
+        [this] {
+          takeForeground(own_.hwnd());
+          return GetForegroundWindow() == own_.hwnd();
+        },
+        5s))
         << "foreground " << GetForegroundWindow();
   }
 
+  std::string options_;
   const std::string className_ = uniqueClassName("KeyTarget");
   ScopedHandle process_;
   HWND target_ = nullptr;
   PlainWindow own_{uniqueClassName("Own"), shown()};
 };
 
-TEST_F(CrossProcessTest, CopyChordReachesTheWindowTakenOutOfTheTopmostBand) {
+TEST_F(CrossProcessTest, CopyChordReachesTheWindowBroughtToTheFront) {
   putClipboardText(own_.hwnd(), "stale");
   for (int copy = 1; copy <= 10; ++copy) {
-    setTopmost(target_);
+    putOwnWindowInFront();
+    ASSERT_TRUE(bringToFront(target_)) << copy;
     pressChord('C', VK_CONTROL);
     const std::string expected = "copied " + std::to_string(copy);
     EXPECT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
@@ -96,9 +107,9 @@ TEST_F(CrossProcessTest, CopyChordReachesTheWindowTakenOutOfTheTopmostBand) {
   }
 }
 
-TEST_F(CrossProcessTest, TypedTextAndEnterReachTheWindowTakenOutOfTheTopmostBand) {
+TEST_F(CrossProcessTest, TypedTextAndEnterReachTheWindowBroughtToTheFront) {
   putOwnWindowInFront();
-  setTopmost(target_);
+  ASSERT_TRUE(bringToFront(target_));
   const Text greeting = "ab" + gbk(u8"你好");
   typeText(target_, greeting);
   sendKey(target_, VK_RETURN);
@@ -106,9 +117,26 @@ TEST_F(CrossProcessTest, TypedTextAndEnterReachTheWindowTakenOutOfTheTopmostBand
       << ::testing::PrintToString(title());
 }
 
+class ForegroundLostAtOnceTest : public CrossProcessTest {
+ protected:
+  ForegroundLostAtOnceTest() { options_ = "lose-foreground-once"; }
+};
+
+// A window that loses the front again in the moment after it got it is brought back before
+// the chord: the keys reach it, not nobody.
+TEST_F(ForegroundLostAtOnceTest, ChordReachesTheWindowOnceItStaysInFront) {
+  putClipboardText(own_.hwnd(), "stale");
+  putOwnWindowInFront();
+  ASSERT_TRUE(bringToFront(target_));
+  pressChord('C', VK_CONTROL);
+  EXPECT_TRUE(eventually([&] { return clipboardText() == "copied 1"; }, 3s)) << clipboardText();
+  EXPECT_EQ(GetForegroundWindow(), target_);
+}
+
 // Under Wine 8 the focus change of sendKey alone does not make another process's window the
 // receiver of SendInput: the foreground often ends up on the desktop window and the key is
-// lost. The reception cycle calls setTopmost before every line, so it does not depend on this.
+// lost. The reception cycle brings the client to the front before every key, so it does not
+// depend on this.
 // Kept to measure it: --gtest_also_run_disabled_tests --gtest_filter=*WithoutSetTopmost*
 TEST_F(CrossProcessTest, DISABLED_EnterReachesAWindowOfAnotherProcessWithoutSetTopmost) {
   putOwnWindowInFront();
@@ -118,8 +146,8 @@ TEST_F(CrossProcessTest, DISABLED_EnterReachesAWindowOfAnotherProcessWithoutSetT
       << own_.hwnd();
 }
 
-// Through the port, as the reception cycle drives the client: find the window, take it out
-// of the topmost band, copy, read, then type a line and send it.
+// Through the port, as the reception cycle drives the client: find the window, bring it to
+// the front, copy, read, then type a line and send it.
 TEST_F(CrossProcessTest, TheCyclesStepsThroughThePortReachTheTargetEveryTime) {
   DesktopClient desktop;
   ClientAutomationPort& client = desktop;
@@ -127,12 +155,11 @@ TEST_F(CrossProcessTest, TheCyclesStepsThroughThePortReachTheTargetEveryTime) {
     putOwnWindowInFront();
     const WindowHandle channel = client.findWindowByTitlePart("enters=", className_);
     ASSERT_EQ(channel, reinterpret_cast<WindowHandle>(target_));
-    client.setTopmost(channel);
-    client.pumpWait(100);
+    ASSERT_TRUE(client.bringToFront(channel)) << round;
     client.pressChord('C', VK_CONTROL);
     const std::string copied = "copied " + std::to_string(round);
     EXPECT_TRUE(eventually([&] { return client.clipboardText() == copied; }, 3s)) << round;
-    client.setTopmost(channel);
+    ASSERT_TRUE(client.bringToFront(channel)) << round;
     client.typeText(channel, "x");
     client.sendKey(channel, VK_RETURN);
     const std::string state = "enters=" + std::to_string(round) +

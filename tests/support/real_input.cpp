@@ -14,6 +14,20 @@ void sendKeyEvent(WORD virtualKey, DWORD flags) {
 
 }  // namespace
 
+// Another program's window is brought forward with this thread's input joined to the
+// foreground thread's; the thread's own window without it (joined, Wine left no foreground
+// window at all).
+void takeForeground(HWND window) {
+  const DWORD ownThread = GetCurrentThreadId();
+  const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+  const bool ownWindow = GetWindowThreadProcessId(window, nullptr) == ownThread;
+  const bool joined = !ownWindow && foregroundThread != 0 && foregroundThread != ownThread &&
+                      AttachThreadInput(ownThread, foregroundThread, TRUE);
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+  if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE);
+}
+
 void sendMouse(DWORD flags, LONG dx, LONG dy) {
   INPUT input{};
   input.type = INPUT_MOUSE;

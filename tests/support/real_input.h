@@ -13,4 +13,8 @@ LONG absoluteCoordinate(int pixel, int metric);
 // A press and release of the key, delivered to whichever window has the keyboard focus.
 void pressKey(WORD virtualKey);
 
+// What a person's Alt+Tab or a click on its title does: the window brought to the front, from
+// whichever thread calls it. Check GetForegroundWindow for the result.
+void takeForeground(HWND window);
+
 }  // namespace brindel::test_support

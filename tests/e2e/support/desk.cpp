@@ -9,24 +9,11 @@ namespace {
 
 using test_support::absoluteCoordinate;
 using test_support::sendMouse;
+using test_support::takeForeground;
 using test_support::waitUntil;
 
 constexpr char kThirdWindowClass[] = "BrindelTestThirdProgram";
 constexpr DWORD kRestMs = 50;  // a hand does not press the button in the instant it arrives
-
-// What a person's Alt+Tab does to the foreground, from a program of its own. Another
-// program's window is brought forward with this thread's input joined to the foreground
-// thread's; the thread's own window without it (joined, Wine left no foreground window at all).
-void takeForeground(HWND window) {
-  const DWORD ownThread = GetCurrentThreadId();
-  const DWORD foregroundThread = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
-  const bool ownWindow = GetWindowThreadProcessId(window, nullptr) == ownThread;
-  const bool joined = !ownWindow && foregroundThread != 0 && foregroundThread != ownThread &&
-                      AttachThreadInput(ownThread, foregroundThread, TRUE);
-  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetForegroundWindow(window);
-  if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE);
-}
 
 HWND createThirdWindow() {
   WNDCLASSA windowClass{};

@@ -1,7 +1,9 @@
 // A stand-in for another program's window, in a process of its own: it shows what reached it
 // in its title ("enters=N copies=N typed=BYTES") and answers a Ctrl+C, judged by the order of
-// the key events, by putting "copied N" on the clipboard.
-// Usage: key_target.exe CLASS_NAME
+// the key events, by putting "copied N" on the clipboard. With "lose-foreground-once" it gives
+// the foreground away at once the first time it is brought back to the front, as Wine's answer
+// to an earlier activation can take it away from a window just brought forward.
+// Usage: key_target.exe CLASS_NAME [lose-foreground-once]
 
 #include <windows.h>
 
@@ -14,6 +16,10 @@ namespace {
 constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpMs = 120000;  // never outlive a test that failed to close it
 
+constexpr UINT kLoseForeground = WM_APP + 1;
+
+int activations = 0;
+bool loseForegroundOnce = false;
 int enters = 0;
 int copies = 0;
 bool controlDown = false;
@@ -62,6 +68,15 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (wParam >= 0x20) typed += static_cast<char>(wParam);
       showState(window);
       return 0;
+    case WM_ACTIVATE:
+      // The first activation is the window's appearing; the second is its return to the front.
+      if (LOWORD(wParam) != WA_INACTIVE && ++activations == 2 && loseForegroundOnce) {
+        PostMessageA(window, kLoseForeground, 0, 0);
+      }
+      return DefWindowProcA(window, message, wParam, lParam);
+    case kLoseForeground:
+      SetForegroundWindow(GetDesktopWindow());
+      return 0;
     case WM_TIMER:
     case WM_CLOSE:
       DestroyWindow(window);
@@ -78,6 +93,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  loseForegroundOnce = argc > 2 && std::strcmp(argv[2], "lose-foreground-once") == 0;
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);

@@ -63,6 +63,7 @@ ui/control_view.cpp @@ if (HWND gaining = handle(enabled); focused && gaining !=
 ui/main_window.cpp @@ if (isOwnInjectedKey(message)) return true; @@ if (false) return true; @@ ^ui_own_keys_test$
 engine/reception_cycle.cpp @@ if (client_.clipboardSequence() != before) { @@ if (true) { @@ ^engine_reception_cycle_test$
 engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
+automation/foreground.cpp @@ pumpDelay(kSettlePauseMs); @@ if (GetForegroundWindow() != window) pumpDelay(kSettlePauseMs); @@ ^automation_cross_process_test$
 engine/chat_overlap.cpp @@ if (startsWith(current, kept)) return lastLine - start; @@ if (startsWith(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
 EOF
 )

@@ -119,18 +119,21 @@ TEST_F(CrossProcessTest, TypedTextAndEnterReachTheWindowBroughtToTheFront) {
 
 class ForegroundLostAtOnceTest : public CrossProcessTest {
  protected:
-  ForegroundLostAtOnceTest() { options_ = "lose-foreground-once"; }
+  ForegroundLostAtOnceTest() { options_ = "lose-foreground"; }
 };
 
 // A window that loses the front again in the moment after it got it is brought back before
-// the chord: the keys reach it, not nobody.
+// the chord: the keys reach it, not nobody. Every round the window loses the front once.
 TEST_F(ForegroundLostAtOnceTest, ChordReachesTheWindowOnceItStaysInFront) {
   putClipboardText(own_.hwnd(), "stale");
-  putOwnWindowInFront();
-  ASSERT_TRUE(bringToFront(target_));
-  pressChord('C', VK_CONTROL);
-  EXPECT_TRUE(eventually([&] { return clipboardText() == "copied 1"; }, 3s)) << clipboardText();
-  EXPECT_EQ(GetForegroundWindow(), target_);
+  for (int copy = 1; copy <= 5; ++copy) {
+    putOwnWindowInFront();
+    ASSERT_TRUE(bringToFront(target_)) << copy;
+    pressChord('C', VK_CONTROL);
+    const std::string expected = "copied " + std::to_string(copy);
+    ASSERT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
+        << "chord " << copy << ": clipboard " << clipboardText();
+  }
 }
 
 // Under Wine 8 the focus change of sendKey alone does not make another process's window the

@@ -1,9 +1,9 @@
 // A stand-in for another program's window, in a process of its own: it shows what reached it
 // in its title ("enters=N copies=N typed=BYTES") and answers a Ctrl+C, judged by the order of
-// the key events, by putting "copied N" on the clipboard. With "lose-foreground-once" it gives
-// the foreground away at once the first time it is brought back to the front, as Wine's answer
-// to an earlier activation can take it away from a window just brought forward.
-// Usage: key_target.exe CLASS_NAME [lose-foreground-once]
+// the key events, by putting "copied N" on the clipboard. With "lose-foreground" it gives the
+// foreground away at once every other time it is brought back to the front (the first, third,
+// ...), as Wine's answer to an earlier activation can take it from a window just brought forward.
+// Usage: key_target.exe CLASS_NAME [lose-foreground]
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@ constexpr UINT kGiveUpMs = 120000;  // never outlive a test that failed to close
 constexpr UINT kLoseForeground = WM_APP + 1;
 
 int activations = 0;
-bool loseForegroundOnce = false;
+bool losesForeground = false;
 int enters = 0;
 int copies = 0;
 bool controlDown = false;
@@ -69,8 +69,8 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       showState(window);
       return 0;
     case WM_ACTIVATE:
-      // The first activation is the window's appearing; the second is its return to the front.
-      if (LOWORD(wParam) != WA_INACTIVE && ++activations == 2 && loseForegroundOnce) {
+      // The first activation is the window's appearing, the second its first return to the front.
+      if (LOWORD(wParam) != WA_INACTIVE && ++activations % 2 == 0 && losesForeground) {
         PostMessageA(window, kLoseForeground, 0, 0);
       }
       return DefWindowProcA(window, message, wParam, lParam);
@@ -93,7 +93,7 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  loseForegroundOnce = argc > 2 && std::strcmp(argv[2], "lose-foreground-once") == 0;
+  losesForeground = argc > 2 && std::strcmp(argv[2], "lose-foreground") == 0;
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "automation/clipboard.h"
 #include "automation/desktop_client.h"
@@ -16,23 +17,20 @@
 #include "base/scoped_win.h"
 #include "engine/gbk.h"
 #include "support/test_windows.h"
+#include "tests/support/child_process.h"
 #include "tests/support/real_input.h"
 
 namespace brindel {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::commandLine;
 using test_support::eventually;
 using test_support::PlainWindow;
 using test_support::takeForeground;
 using test_support::uniqueClassName;
-
-std::string windowsPath(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + path;
-}
+using test_support::windowsPath;
 
 void putClipboardText(HWND owner, const std::string& text) {
   ScopedClipboard clipboard(owner);
@@ -51,15 +49,10 @@ PlainWindow::Options shown() {
 class CrossProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string commandLine = "key_target.exe " + className_ + " " + options_;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(CreateProcessA(windowsPath(BRINDEL_KEY_TARGET).c_str(), commandLine.data(), nullptr,
-                               nullptr, FALSE, 0, nullptr, nullptr, &startup, &started))
-        << GetLastError();
-    process_ = ScopedHandle(started.hProcess);
-    ScopedHandle thread(started.hThread);
+    std::vector<std::string> arguments{className_};
+    if (!options_.empty()) arguments.push_back(options_);
+    process_ = ChildProcess(commandLine(windowsPath(BRINDEL_KEY_TARGET), arguments));
+    ASSERT_TRUE(process_.valid()) << GetLastError();
     // The window gets its title after it is made; the tests find it by its title.
     ASSERT_TRUE(eventually(
         [this] {
@@ -68,12 +61,10 @@ class CrossProcessTest : public ::testing::Test {
         },
         20s));
   }
+  // Closed as a person closes it; ended by its owner if it does not go.
   void TearDown() override {
-    if (!process_) return;
     if (target_ != nullptr) PostMessageA(target_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0) {
-      TerminateProcess(process_.get(), 1);
-    }
+    process_.waitForExit(5000);
   }
   std::string title() { return windowTitle(target_); }
   // The helper's window takes the foreground when it appears; taken back as a person would,
@@ -90,7 +81,7 @@ class CrossProcessTest : public ::testing::Test {
 
   std::string options_;
   const std::string className_ = uniqueClassName("KeyTarget");
-  ScopedHandle process_;
+  ChildProcess process_;
   HWND target_ = nullptr;
   PlainWindow own_{uniqueClassName("Own"), shown()};
 };

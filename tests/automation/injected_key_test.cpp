@@ -18,15 +18,18 @@
 #include "automation/keyboard_input.h"
 #include "automation/message_pump.h"
 #include "automation/window_lookup.h"
-#include "base/scoped_win.h"
 #include "support/test_windows.h"
+#include "tests/support/child_process.h"
 
 namespace brindel {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::commandLine;
 using test_support::eventually;
 using test_support::uniqueClassName;
+using test_support::windowsPath;
 
 constexpr DWORD kKey = VK_F14;  // a key no window reacts to
 
@@ -159,13 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The events as a low-level hook in another process sees them.
 
-std::string windowsPath(std::string path) {
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + path;
-}
-
 struct HookedKey {
   DWORD vk = 0, scan = 0, flags = 0, time = 0, tick = 0;
 };
@@ -174,26 +170,16 @@ class KeyHookProcess {
  public:
   explicit KeyHookProcess(const std::string& output) : output_(output) {
     DeleteFileA(output_.c_str());
-    std::string commandLine = "key_hook.exe " + className_ + " " + output_ + " " +
-                              std::to_string(kKey) + " " + std::to_string(VK_RIGHT);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessA(windowsPath(BRINDEL_KEY_HOOK).c_str(), commandLine.data(), nullptr, nullptr,
-                        FALSE, 0, nullptr, nullptr, &startup, &started)) {
-      return;
-    }
-    process_ = ScopedHandle(started.hProcess);
-    ScopedHandle thread(started.hThread);
+    process_ = ChildProcess(
+        commandLine(windowsPath(BRINDEL_KEY_HOOK),
+                    {className_, output_, std::to_string(kKey), std::to_string(VK_RIGHT)}));
+    if (!process_.valid()) return;
     eventually([this] { return (window_ = FindWindowA(className_.c_str(), nullptr)) != nullptr; },
                20s);
   }
   ~KeyHookProcess() {
-    if (!process_) return;
     if (window_ != nullptr) PostMessageA(window_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0) {
-      TerminateProcess(process_.get(), 1);
-    }
+    process_.waitForExit(5000);
   }
   bool ready() const { return window_ != nullptr; }
 
@@ -213,7 +199,7 @@ class KeyHookProcess {
  private:
   const std::string className_ = uniqueClassName("KeyHook");
   std::string output_;
-  ScopedHandle process_;
+  ChildProcess process_;
   HWND window_ = nullptr;
 };
 

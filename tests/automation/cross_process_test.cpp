@@ -79,6 +79,20 @@ class CrossProcessTest : public ::testing::Test {
         << "foreground " << GetForegroundWindow();
   }
 
+  // Rounds of what a tick does before it reads: another window is in front, the helper's is
+  // brought forward, Ctrl+C. Each round's copy must be on the clipboard.
+  void copyFromTheFront(int rounds) {
+    putClipboardText(own_.hwnd(), "stale");
+    for (int copy = 1; copy <= rounds; ++copy) {
+      putOwnWindowInFront();
+      ASSERT_TRUE(bringToFront(target_)) << copy;
+      pressChord('C', VK_CONTROL);
+      const std::string expected = "copied " + std::to_string(copy);
+      EXPECT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
+          << "chord " << copy << ": clipboard " << clipboardText();
+    }
+  }
+
   std::string options_;
   const std::string className_ = uniqueClassName("KeyTarget");
   ChildProcess process_;
@@ -87,15 +101,7 @@ class CrossProcessTest : public ::testing::Test {
 };
 
 TEST_F(CrossProcessTest, CopyChordReachesTheWindowBroughtToTheFront) {
-  putClipboardText(own_.hwnd(), "stale");
-  for (int copy = 1; copy <= 10; ++copy) {
-    putOwnWindowInFront();
-    ASSERT_TRUE(bringToFront(target_)) << copy;
-    pressChord('C', VK_CONTROL);
-    const std::string expected = "copied " + std::to_string(copy);
-    EXPECT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
-        << "chord " << copy << ": clipboard " << clipboardText();
-  }
+  copyFromTheFront(10);
 }
 
 TEST_F(CrossProcessTest, TypedTextAndEnterReachTheWindowBroughtToTheFront) {
@@ -116,15 +122,7 @@ class ForegroundLostAtOnceTest : public CrossProcessTest {
 // A window that loses the front again in the moment after it got it is brought back before
 // the chord: the keys reach it, not nobody. Every round the window loses the front once.
 TEST_F(ForegroundLostAtOnceTest, ChordReachesTheWindowOnceItStaysInFront) {
-  putClipboardText(own_.hwnd(), "stale");
-  for (int copy = 1; copy <= 5; ++copy) {
-    putOwnWindowInFront();
-    ASSERT_TRUE(bringToFront(target_)) << copy;
-    pressChord('C', VK_CONTROL);
-    const std::string expected = "copied " + std::to_string(copy);
-    ASSERT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
-        << "chord " << copy << ": clipboard " << clipboardText();
-  }
+  copyFromTheFront(5);
 }
 
 // Under Wine 8 the focus change of sendKey alone does not make another process's window the

@@ -131,15 +131,11 @@ TEST_F(WindowDesign, LogListHasTheFiveColumnsOfTheDesign) {
   ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0),
             static_cast<LRESULT>(design::kLogColumns.size()));
   for (std::size_t index = 0; index < design::kLogColumns.size(); ++index) {
-    char title[32] = {};
-    LVCOLUMNA column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    column.pszText = title;
-    column.cchTextMax = sizeof title;
-    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_EQ(Text(title), gbk(design::kLogColumns[index].title)) << index;
-    EXPECT_EQ(column.cx, design::kLogColumns[index].width) << index;
-    EXPECT_EQ(column.fmt & (LVCFMT_JUSTIFYMASK | LVCFMT_IMAGE), LVCFMT_LEFT) << index;
+    const auto column = listColumn(list, static_cast<int>(index));
+    ASSERT_TRUE(column) << index;
+    EXPECT_EQ(column->title, gbk(design::kLogColumns[index].title)) << index;
+    EXPECT_EQ(column->width, design::kLogColumns[index].width) << index;
+    EXPECT_EQ(column->format & (LVCFMT_JUSTIFYMASK | LVCFMT_IMAGE), LVCFMT_LEFT) << index;
   }
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }

@@ -178,15 +178,11 @@ TEST_F(MainWindowStartState, ButtonsCheckBoxesListAndHistoryStartEmpty) {
   const std::u8string_view titles[] = {u8"", u8"时间", u8"日志", u8"接待", u8"频道"};
   const int widths[] = {0, 100, 350, 60, 100};
   for (int index = 0; index < 5; ++index) {
-    char title[32] = {};
-    LVCOLUMNA column{};
-    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-    column.pszText = title;
-    column.cchTextMax = sizeof title;
-    ASSERT_TRUE(SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column)));
-    EXPECT_EQ(Text(title), gbk(titles[index])) << index;
-    EXPECT_EQ(column.cx, widths[index]) << index;
-    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT) << index;
+    const auto column = listColumn(list, index);
+    ASSERT_TRUE(column) << index;
+    EXPECT_EQ(column->title, gbk(titles[index])) << index;
+    EXPECT_EQ(column->width, widths[index]) << index;
+    EXPECT_EQ(column->format & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT) << index;
   }
 }
 

@@ -42,6 +42,18 @@ RECT placeInParent(HWND control) {
   return box;
 }
 
+std::optional<ListColumn> listColumn(HWND list, int index) {
+  char title[32] = {};
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+  column.pszText = title;
+  column.cchTextMax = sizeof title;
+  if (!SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column))) {
+    return std::nullopt;
+  }
+  return ListColumn{title, column.cx, column.fmt};
+}
+
 void MainWindowTest::SetUp() {
   log.clock = [] { return GetTickCount64(); };
   client.channelTitle.reset();

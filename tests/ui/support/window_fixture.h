@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ std::string classOf(HWND window);
 DWORD styleOf(HWND window);
 // The window's outer rectangle in its parent's client coordinates.
 RECT placeInParent(HWND control);
+
+// One column of a list view as the list reports it; nullopt when it has no such column.
+struct ListColumn {
+  Text title;
+  int width = 0;
+  int format = 0;
+};
+std::optional<ListColumn> listColumn(HWND list, int index);
 
 class MainWindowTest : public ::testing::Test {
  protected:

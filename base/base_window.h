@@ -14,7 +14,7 @@ class BaseWindow {
   // The object behind one of this class's windows; null once the window is gone.
   static Derived* fromHandle(HWND window) {
     if (window == nullptr) return nullptr;
-    return reinterpret_cast<Derived*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<Derived*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   }
 
  protected:
@@ -26,21 +26,29 @@ class BaseWindow {
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) attach(window, lParam);
     Derived* self = fromHandle(window);
-    if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    if (self == nullptr) return defaultProcedure(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-      SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       self->window_ = nullptr;
-      return DefWindowProcA(window, message, wParam, lParam);
+      return defaultProcedure(window, message, wParam, lParam);
     }
     return self->handleMessage(message, wParam, lParam);
   }
 
+  // A class registered through the Unicode calls gets the Unicode default handling (its texts
+  // are UTF-16), one registered through the ANSI calls the ANSI one.
+  static LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
+                                   : DefWindowProcA(window, message, wParam, lParam);
+  }
+
  private:
   static void attach(HWND window, LPARAM lParam) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    // lpCreateParams stands at the same place in the ANSI and the Unicode structure.
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* self = static_cast<Derived*>(create->lpCreateParams);
     self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
 
   HWND window_ = nullptr;

@@ -72,4 +72,19 @@ Text gbk(std::u8string_view utf8) {
                    "?");
 }
 
+std::wstring utf16(std::u8string_view utf8) {
+  const std::string bytes = converted(
+      kWide, "UTF-8", std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), 1,
+      std::string_view());
+  std::wstring wide(bytes.size() / sizeof(wchar_t), L'\0');
+  std::memcpy(wide.data(), bytes.data(), wide.size() * sizeof(wchar_t));
+  return wide;
+}
+
+std::string utf8Of(const std::wstring& text) {
+  const std::string_view bytes(reinterpret_cast<const char*>(text.data()),
+                               text.size() * sizeof(wchar_t));
+  return converted("UTF-8", kWide, bytes, sizeof(wchar_t), "?");
+}
+
 }  // namespace brindel

@@ -3,20 +3,25 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "base/scoped_win.h"
+#include "engine/gbk.h"
 
 namespace brindel {
 
+// Read as Unicode: a Unicode program's copy is there as it is, an ANSI program's is converted by
+// the system, and CF_TEXT would be in the system's code page, which need not be 936.
 Text clipboardText() {
   ScopedClipboard clipboard;
   if (!clipboard.isOpen()) return {};
-  HANDLE data = GetClipboardData(CF_TEXT);
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
   if (data == nullptr) return {};
   ScopedGlobalLock locked(static_cast<HGLOBAL>(data));
-  const auto* bytes = static_cast<const char*>(locked.data());
-  if (bytes == nullptr) return {};
-  return Text(bytes, strnlen(bytes, locked.size()));
+  const auto* units = static_cast<const wchar_t*>(locked.data());
+  if (units == nullptr) return {};
+  const std::size_t length = wcsnlen(units, locked.size() / sizeof(wchar_t));
+  return narrowGbk(units, static_cast<int>(length));
 }
 
 std::uint32_t clipboardSequence() {

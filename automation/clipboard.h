@@ -9,8 +9,9 @@
 
 namespace brindel {
 
-// CF_TEXT up to its NUL (never beyond the memory block); empty at once when the clipboard
-// is held by another program, holds no text, or its memory cannot be locked.
+// The text up to its NUL (never beyond the memory block), as GBK; a character without a GBK
+// form becomes "?". Empty at once when the clipboard is held by another program, holds no
+// text, or its memory cannot be locked.
 Text clipboardText();
 
 // Changes whenever the clipboard's content does (GetClipboardSequenceNumber).

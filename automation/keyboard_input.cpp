@@ -4,6 +4,7 @@
 
 #include "automation/foreground.h"
 #include "automation/message_pump.h"
+#include "engine/gbk.h"
 
 namespace brindel {
 namespace {
@@ -83,7 +84,13 @@ void pressChord(std::int32_t key, std::int32_t modifier1, std::int32_t modifier2
   }
 }
 
+// A Unicode window takes its characters as UTF-16 units; an ANSI one as the bytes of its code
+// page, a GBK character as its lead byte and then its trail byte.
 void typeText(HWND window, const Text& text) {
+  if (IsWindowUnicode(window)) {
+    for (wchar_t unit : widenGbk(text)) PostMessageW(window, WM_CHAR, unit, 0);
+    return;
+  }
   for (unsigned char byte : text) PostMessageA(window, WM_CHAR, byte, 0);
 }
 

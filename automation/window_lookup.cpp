@@ -1,15 +1,31 @@
 #include "automation/window_lookup.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
+
+#include "engine/gbk.h"
 
 namespace brindel {
 namespace {
 
 constexpr int kTitleBufferSize = 256;
+constexpr std::size_t kLongestTitleBytes = 255;
 
-const char* nullWhenEmpty(const Text& text) {
+// Names and titles are read and matched through the Unicode calls: through the ANSI ones a
+// Unicode program's Chinese title is in the system's code page, which need not be 936.
+const wchar_t* nullWhenEmpty(const std::wstring& text) {
   return text.empty() ? nullptr : text.c_str();
+}
+
+// At most the first 255 bytes, never half a character.
+Text cutToWholeCharacters(const Text& text, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t step = static_cast<unsigned char>(text[end]) >= 0x80 ? 2 : 1;
+    if (end + step > limit) break;
+    end += step;
+  }
+  return text.substr(0, end);
 }
 
 // Handles whose 32-bit reading is negative end the walk, as a failed lookup does.
@@ -25,21 +41,21 @@ bool titleContains(const Text& title, const Text& titlePart) {
 }  // namespace
 
 Text windowTitle(HWND window) {
-  char buffer[kTitleBufferSize + 1];
-  std::memset(buffer, ' ', kTitleBufferSize);
-  buffer[kTitleBufferSize] = '\0';
-  // A failed call may leave anything in the buffer: only the bytes it reports are a title.
-  const int copied = GetWindowTextA(window, buffer, kTitleBufferSize);
+  // 255 units make at least 255 bytes.
+  wchar_t buffer[kTitleBufferSize] = {};
+  // A failed call may leave anything in the buffer: only the units it reports are a title.
+  const int copied = GetWindowTextW(window, buffer, kTitleBufferSize);
   if (copied <= 0) return {};
-  const auto length = static_cast<std::size_t>(std::min(copied, kTitleBufferSize - 1));
-  return Text(buffer, strnlen(buffer, length));
+  const int length = static_cast<int>(wcsnlen(buffer, std::min(copied, kTitleBufferSize - 1)));
+  return cutToWholeCharacters(narrowGbk(buffer, length), kLongestTitleBytes);
 }
 
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className) {
+  const std::wstring wideClass = widenGbk(className);
   HWND previous = nullptr;
   for (;;) {
     // A null window name: every window of the class, whatever its title.
-    HWND candidate = FindWindowExA(nullptr, previous, className.c_str(), nullptr);
+    HWND candidate = FindWindowExW(nullptr, previous, wideClass.c_str(), nullptr);
     if (endsWalk(candidate)) return nullptr;
     if (titleContains(windowTitle(candidate), titlePart)) return candidate;
     previous = candidate;
@@ -47,7 +63,9 @@ HWND findWindowByTitlePart(const Text& titlePart, const Text& className) {
 }
 
 HWND findTopWindow(const Text& className, const Text& title, HWND parent, HWND after) {
-  return FindWindowExA(parent, after, nullWhenEmpty(className), nullWhenEmpty(title));
+  const std::wstring wideClass = widenGbk(className);
+  const std::wstring wideTitle = widenGbk(title);
+  return FindWindowExW(parent, after, nullWhenEmpty(wideClass), nullWhenEmpty(wideTitle));
 }
 
 void setTopmost(HWND window, bool topmost) {

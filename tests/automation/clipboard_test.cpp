@@ -20,14 +20,20 @@ using test_support::uniqueClassName;
 // The clipboard filled by a window of the test's own, as a copying program does.
 class ClipboardTest : public ::testing::Test {
  protected:
-  // Puts the bytes as CF_TEXT in a block of exactly their size: the NUL only if they hold one.
-  void putTextBlock(const std::string& bytes) {
+  // Puts the bytes in a block of exactly their size: the NUL only if they hold one.
+  void putBlock(UINT format, const std::string& bytes) {
     ASSERT_TRUE(OpenClipboard(owner_.hwnd()));
     EmptyClipboard();
-    EXPECT_TRUE(putClipboardBytes(CF_TEXT, bytes));
+    EXPECT_TRUE(putClipboardBytes(format, bytes));
     CloseClipboard();
   }
-  void putText(const std::string& text) { putTextBlock(text + '\0'); }
+  // As an ANSI program copies: CF_TEXT in the system's code page (936 for these tests).
+  void putText(const std::string& text) { putBlock(CF_TEXT, text + '\0'); }
+  // As a Unicode program copies: CF_UNICODETEXT alone.
+  void putUnicode(const std::wstring& text, bool withNul = true) {
+    putBlock(CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(text.c_str()),
+                                         (text.size() + (withNul ? 1 : 0)) * sizeof(wchar_t)));
+  }
   void replaceContent(UINT format, HANDLE data) {
     ASSERT_TRUE(OpenClipboard(owner_.hwnd()));
     EmptyClipboard();
@@ -43,19 +49,31 @@ class ClipboardTest : public ::testing::Test {
 TEST_F(ClipboardTest, ReadsTheTextUpToItsNul) {
   putText("hello world");
   EXPECT_EQ(clipboardText(), "hello world");
-  putTextBlock(std::string("ab\0cd", 6));
+  putUnicode(std::wstring(L"ab\0cd", 5));
   EXPECT_EQ(clipboardText(), "ab");
 }
 
-TEST_F(ClipboardTest, KeepsGbkBytes) {
+TEST_F(ClipboardTest, AUnicodeCopyIsReadAsGbk) {
+  putUnicode(L"\u901A\u77E5\uFF1A [\u5F20\u4E09] \u8FDB\u5165 [\u9891\u9053]\r\n");
+  EXPECT_EQ(clipboardText(),
+            "\xCD\xA8\xD6\xAA\xA3\xBA [\xD5\xC5\xC8\xFD] \xBD\xF8\xC8\xEB "
+            "[\xC6\xB5\xB5\xC0]\r\n");  // 通知： [张三] 进入 [频道]
+}
+
+TEST_F(ClipboardTest, ACharacterWithoutAGbkFormIsReadAsOneQuestionMark) {
+  putUnicode(L"[\u5C0F\U0001F431\u660E] x");  // 小, a cat face, 明
+  EXPECT_EQ(clipboardText(), "[\xD0\xA1?\xC3\xF7] x");
+}
+
+TEST_F(ClipboardTest, AnAnsiCopyKeepsItsGbkBytes) {
   const Text chat = gbk(u8"通知： [张三] 进入 [频道]\r\n");
   putText(chat);
   EXPECT_EQ(clipboardText(), chat);
 }
 
 TEST_F(ClipboardTest, ATextWithoutNulIsReadOnlyWithinItsBlock) {
-  putTextBlock("hello");
-  // Some systems put a NUL into the block's last byte; none may give more than the block.
+  putUnicode(L"hello", false);
+  // Some systems put a NUL into the block's last unit; none may give more than the block.
   const Text text = clipboardText();
   EXPECT_TRUE(text == "hello" || text == "hell") << text;
 }

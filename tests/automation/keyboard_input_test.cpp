@@ -137,18 +137,31 @@ std::vector<RecordedMessage> characters(const std::string& bytes) {
   return messages;
 }
 
-TEST(TypeTextTest, PostsEveryByteAsACharacterLeadByteFirst) {
+TEST(TypeTextTest, PostsEveryByteToAnAnsiWindowLeadByteFirst) {
   RecordingWindow target;
+  ASSERT_FALSE(IsWindowUnicode(target.hwnd()));
   const Text text = "ab" + gbk(u8"你");
   ASSERT_EQ(text, "ab\xC4\xE3");
   typeText(target.hwnd(), text);
   EXPECT_THAT(target.settle(), ElementsAreArray(characters(text)));
 }
 
-TEST(TypeTextTest, EmptyTextPostsNothing) {
-  RecordingWindow target;
-  typeText(target.hwnd(), "");
-  EXPECT_THAT(target.settle(), IsEmpty());
+// What a Unicode window gets does not depend on the system's code page.
+TEST(TypeTextTest, PostsEveryCharacterToAUnicodeWindowAsOneUtf16Unit) {
+  RecordingWindow target({.unicode = true});
+  ASSERT_TRUE(IsWindowUnicode(target.hwnd()));
+  typeText(target.hwnd(), "a\xC4\xE3\xA3\xBA?");  // a, 你, the full-width colon, ?
+  EXPECT_THAT(target.settle(),
+              ElementsAre(RecordedMessage{WM_CHAR, L'a', 0}, RecordedMessage{WM_CHAR, 0x4F60, 0},
+                          RecordedMessage{WM_CHAR, 0xFF1A, 0}, RecordedMessage{WM_CHAR, L'?', 0}));
+}
+
+TEST(TypeTextTest, EmptyTextPostsNothingToEitherKind) {
+  for (bool unicode : {false, true}) {
+    RecordingWindow target({.unicode = unicode});
+    typeText(target.hwnd(), "");
+    EXPECT_THAT(target.settle(), IsEmpty()) << (unicode ? "Unicode" : "ANSI");
+  }
 }
 
 }  // namespace

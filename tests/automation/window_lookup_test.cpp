@@ -101,6 +101,35 @@ TEST_F(WindowLookupTest, TitleIsCutAt255BytesAndEmptyOnceDestroyed) {
   EXPECT_EQ(windowTitle(gone), "");
 }
 
+TEST_F(WindowLookupTest, AChineseTitleIsCutAtTheLastWholeCharacterWithin255Bytes) {
+  std::string title = "q";
+  for (int i = 0; i < 130; ++i) title += "\xC6\xB5";  // 频
+  PlainWindow window(className_, titled(title));
+  EXPECT_EQ(windowTitle(window.hwnd()), title.substr(0, 255));  // q and 127 whole characters
+  PlainWindow even(className_ + "e", titled(title.substr(1)));
+  EXPECT_EQ(windowTitle(even.hwnd()), title.substr(1, 254));  // not half of the 128th
+}
+
+// The client's Chinese titles are matched whatever the system's code page: through the Unicode
+// calls for a Unicode program, and an ANSI program's too.
+TEST_F(WindowLookupTest, FindsUnicodeAndAnsiWindowsByTheirChineseTitles) {
+  const Text channel = gbk(u8"大厅 (58300217) - 语音频道");
+  const Text menuTitle = gbk(u8"菜单");
+  for (bool unicode : {true, false}) {
+    const std::string className = uniqueClassName(unicode ? "Wide" : "Narrow");
+    PlainWindow::Options channelOptions = titled(channel);
+    channelOptions.unicode = unicode;
+    PlainWindow channelWindow(className, channelOptions);
+    PlainWindow::Options menuOptions = titled(menuTitle);
+    menuOptions.unicode = unicode;
+    PlainWindow menu(className + "m", menuOptions);
+    ASSERT_EQ(IsWindowUnicode(menu.hwnd()) != FALSE, unicode);
+    EXPECT_EQ(findWindowByTitlePart(gbk(u8"语音"), className), channelWindow.hwnd());
+    EXPECT_EQ(windowTitle(channelWindow.hwnd()), channel);
+    EXPECT_EQ(findTopWindow(className + "m", menuTitle), menu.hwnd());
+  }
+}
+
 TEST_F(WindowLookupTest, FindTopWindowNeedsTheExactClassAndTitle) {
   const std::string menuTitle = gbk(u8"菜单");
   PlainWindow menu(className_, titled(menuTitle));

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "automation/message_pump.h"
+#include "engine/gbk.h"
 
 namespace brindel::test_support {
 namespace {
@@ -16,12 +17,39 @@ bool isRecorded(UINT message) {
          message == WM_SETFOCUS;
 }
 
-void registerClass(const std::string& name, WNDPROC procedure) {
+// The class's kind makes its windows ANSI or Unicode windows.
+void registerClass(const std::string& name, WNDPROC procedure, bool unicode) {
+  if (unicode) {
+    const std::wstring wideName = widenGbk(name);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = wideName.c_str();
+    RegisterClassW(&windowClass);
+    return;
+  }
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);
   windowClass.lpszClassName = name.c_str();
   RegisterClassA(&windowClass);
+}
+
+HWND createWindow(bool unicode, DWORD exStyle, const std::string& className,
+                  const std::string& title, DWORD style, const RECT& r, HWND parent, void* param) {
+  if (unicode) {
+    return CreateWindowExW(exStyle, widenGbk(className).c_str(), widenGbk(title).c_str(), style,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                           GetModuleHandleW(nullptr), param);
+  }
+  return CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, r.left, r.top,
+                         r.right - r.left, r.bottom - r.top, parent, nullptr,
+                         GetModuleHandleA(nullptr), param);
+}
+
+LRESULT defaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
+                                 : DefWindowProcA(window, message, wParam, lParam);
 }
 
 DWORD foldSides(DWORD key) {
@@ -60,11 +88,9 @@ std::string uniqueClassName(const std::string& stem) {
 }
 
 PlainWindow::PlainWindow(const std::string& className, Options options) {
-  registerClass(className, DefWindowProcA);
-  const RECT& r = options.place;
-  hwnd_ = CreateWindowExA(options.exStyle, className.c_str(), options.title.c_str(), options.style,
-                          r.left, r.top, r.right - r.left, r.bottom - r.top, options.parent,
-                          nullptr, GetModuleHandleA(nullptr), nullptr);
+  registerClass(className, options.unicode ? DefWindowProcW : DefWindowProcA, options.unicode);
+  hwnd_ = createWindow(options.unicode, options.exStyle, className, options.title, options.style,
+                       options.place, options.parent, nullptr);
 }
 
 PlainWindow::~PlainWindow() {
@@ -88,11 +114,9 @@ RecordingWindow::~RecordingWindow() {
 }
 
 void RecordingWindow::run(Options options) {
-  registerClass(className_, procedure);
-  const RECT& r = options.place;
-  HWND window =
-      CreateWindowExA(0, className_.c_str(), "recording", WS_POPUP, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  registerClass(className_, procedure, options.unicode);
+  HWND window = createWindow(options.unicode, 0, className_, "recording", WS_POPUP, options.place,
+                             nullptr, this);
   if (options.visible) ShowWindow(window, SW_SHOWNORMAL);
   {
     std::lock_guard lock(mutex_);
@@ -100,17 +124,23 @@ void RecordingWindow::run(Options options) {
     threadId_ = GetCurrentThreadId();
   }
   changed_.notify_all();
+  // A Unicode window's characters must not pass through the system's code page on the way.
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while ((options.unicode ? GetMessageW(&message, nullptr, 0, 0)
+                          : GetMessageA(&message, nullptr, 0, 0)) > 0) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    if (options.unicode) {
+      DispatchMessageW(&message);
+    } else {
+      DispatchMessageA(&message);
+    }
   }
 }
 
 LRESULT CALLBACK RecordingWindow::procedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -123,7 +153,7 @@ LRESULT CALLBACK RecordingWindow::procedure(HWND window, UINT message, WPARAM wP
     return 0;
   }
   if (message == WM_DESTROY) PostQuitMessage(0);
-  return DefWindowProcA(window, message, wParam, lParam);
+  return defaultProcedure(window, message, wParam, lParam);
 }
 
 void RecordingWindow::record(const RecordedMessage& message) {

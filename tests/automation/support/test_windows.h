@@ -32,6 +32,7 @@ class PlainWindow {
     DWORD style = WS_POPUP;
     RECT place{900, 700, 1100, 800};  // away from the cursor
     HWND parent = nullptr;
+    bool unicode = true;  // made through the W calls, its title (GBK) widened from code page 936
   };
   PlainWindow(const std::string& className, Options options);
   ~PlainWindow();
@@ -60,6 +61,7 @@ class RecordingWindow {
   struct Options {
     bool visible = false;
     RECT place{900, 700, 1100, 800};
+    bool unicode = false;  // a Unicode window gets its characters as UTF-16 units
   };
   RecordingWindow() : RecordingWindow(Options{}) {}
   explicit RecordingWindow(Options options);
@@ -79,6 +81,7 @@ class RecordingWindow {
  private:
   static LRESULT CALLBACK procedure(HWND, UINT, WPARAM, LPARAM);
   void run(Options options);
+  HWND create(const Options& options);
   void record(const RecordedMessage& message);
 
   std::string className_;

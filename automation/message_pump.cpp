@@ -99,16 +99,18 @@ void setPreTranslateHook(PreTranslateHook hook) {
   preTranslateHook = std::move(hook);
 }
 
+// The Unicode calls: a character typed into a Unicode window must not pass through the
+// system's code page on its way.
 void handleMessage(MSG& message) {
   if (preTranslateHook && preTranslateHook(message)) return;
   TranslateMessage(&message);
-  DispatchMessageA(&message);
+  DispatchMessageW(&message);
 }
 
 void dispatchPending() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
     if (message.message == WM_QUIT) {
       // A quit that overtook the message looked at belongs to the main loop: put it back.
       PostQuitMessage(static_cast<int>(message.wParam));

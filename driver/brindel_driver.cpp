@@ -12,7 +12,7 @@
 namespace brindel::driver {
 namespace {
 
-constexpr int kCellBytes = 512;
+constexpr int kCellUnits = 512;
 
 // A block of memory lent in another process for the length of one request.
 class RemoteBlock {
@@ -45,7 +45,7 @@ class RemoteBlock {
 std::optional<LRESULT> ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                            unsigned timeoutMs) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result)) {
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result)) {
     return std::nullopt;
   }
   return static_cast<LRESULT>(result);
@@ -69,10 +69,12 @@ bool waitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsig
   return true;
 }
 
+// Brindel's window and its notice are found and read through the Unicode calls, so that their
+// Chinese texts match whatever the system's code page.
 HWND findNoticeBox(DWORD processId) {
-  const Text title = gbk(kNoticeTitle);
-  for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", title.c_str()); box;
-       box = FindWindowExA(nullptr, box, "#32770", title.c_str())) {
+  const std::wstring title = utf16(kNoticeTitle);
+  for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", title.c_str()); box;
+       box = FindWindowExW(nullptr, box, L"#32770", title.c_str())) {
     DWORD owner = 0;
     GetWindowThreadProcessId(box, &owner);
     if (processId == 0 || owner == processId) return box;
@@ -84,18 +86,18 @@ void dismissNotice(HWND box, unsigned timeoutMs) {
   if (HWND ok = GetDlgItem(box, IDOK)) {
     ask(ok, BM_CLICK, 0, 0, timeoutMs);
   } else {
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
   }
 }
 
 HWND findBrindelWindow() {
-  return FindWindowA(nullptr, gbk(kWindowCaption).c_str());
+  return FindWindowW(nullptr, utf16(kWindowCaption).c_str());
 }
 
 HWND findControl(HWND mainWindow, ControlId control) {
   const ControlSpec& spec = specOf(control);
-  for (HWND child = FindWindowExA(mainWindow, nullptr, nullptr, nullptr); child;
-       child = FindWindowExA(mainWindow, child, nullptr, nullptr)) {
+  for (HWND child = FindWindowExW(mainWindow, nullptr, nullptr, nullptr); child;
+       child = FindWindowExW(mainWindow, child, nullptr, nullptr)) {
     const RECT rect = rectInParent(child, mainWindow);
     if (rect.left == spec.place.x && rect.top == spec.place.y &&
         rect.right - rect.left == spec.size.width && rect.bottom - rect.top == spec.size.height) {
@@ -115,8 +117,9 @@ bool click(HWND control, unsigned timeoutMs) {
 }
 
 bool setControlText(HWND control, const Text& text, unsigned timeoutMs) {
+  const std::wstring wide = widenGbk(text);
   return control &&
-         ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), timeoutMs).has_value();
+         ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), timeoutMs).has_value();
 }
 
 bool sendFeedback(HWND label, unsigned timeoutMs) {
@@ -124,7 +127,7 @@ bool sendFeedback(HWND label, unsigned timeoutMs) {
 }
 
 void postFeedback(HWND label) {
-  PostMessageA(label, kLabelFeedbackMessage, 0, 0);
+  PostMessageW(label, kLabelFeedbackMessage, 0, 0);
 }
 
 bool startGreeting(HWND mainWindow, const Text& room, unsigned timeoutMs) {
@@ -136,12 +139,11 @@ bool startGreeting(HWND mainWindow, const Text& room, unsigned timeoutMs) {
 std::optional<Text> controlText(HWND control, unsigned timeoutMs) {
   const std::optional<LRESULT> length = ask(control, WM_GETTEXTLENGTH, 0, 0, timeoutMs);
   if (!length) return std::nullopt;
-  Text text(static_cast<std::size_t>(*length) + 1, '\0');
+  std::wstring text(static_cast<std::size_t>(*length) + 1, L'\0');
   const std::optional<LRESULT> copied =
       ask(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), timeoutMs);
   if (!copied) return std::nullopt;
-  text.resize(static_cast<std::size_t>(*copied));
-  return text;
+  return narrowGbk(text.data(), static_cast<int>(*copied));
 }
 
 std::optional<int> logRowCount(HWND list, unsigned timeoutMs) {
@@ -153,19 +155,19 @@ std::optional<int> logRowCount(HWND list, unsigned timeoutMs) {
 std::optional<Text> logCell(HWND list, int row, int column, unsigned timeoutMs) {
   DWORD processId = 0;
   GetWindowThreadProcessId(list, &processId);
-  const RemoteBlock block(processId, sizeof(LVITEMA) + kCellBytes);
+  const RemoteBlock block(processId, sizeof(LVITEMW) + kCellUnits * sizeof(wchar_t));
   if (!block.address()) return std::nullopt;
-  LVITEMA item{};
+  LVITEMW item{};
   item.iSubItem = column;
-  item.pszText = block.address() + sizeof item;
-  item.cchTextMax = kCellBytes;
+  item.pszText = reinterpret_cast<wchar_t*>(block.address() + sizeof item);
+  item.cchTextMax = kCellUnits;
   if (!block.write(0, &item, sizeof item)) return std::nullopt;
-  const std::optional<LRESULT> copied = ask(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+  const std::optional<LRESULT> copied = ask(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
                                             reinterpret_cast<LPARAM>(block.address()), timeoutMs);
   if (!copied) return std::nullopt;
-  Text text(static_cast<std::size_t>(std::min<LRESULT>(*copied, kCellBytes - 1)), '\0');
-  if (!block.read(sizeof item, text.data(), text.size())) return std::nullopt;
-  return text;
+  std::wstring text(static_cast<std::size_t>(std::min<LRESULT>(*copied, kCellUnits - 1)), L'\0');
+  if (!block.read(sizeof item, text.data(), text.size() * sizeof(wchar_t))) return std::nullopt;
+  return narrowGbk(text);
 }
 
 }  // namespace brindel::driver

@@ -5,18 +5,24 @@
 #include <climits>
 #include <utility>
 
+#include "engine/gbk.h"
 #include "ui/control_table.h"
 
 namespace brindel {
 namespace {
 
+// The controls are Unicode windows: their texts cross to GBK here, whatever the system's
+// code page.
 Text windowText(HWND control) {
-  const int capacity = GetWindowTextLengthA(control);
+  const int capacity = GetWindowTextLengthW(control);
   if (capacity <= 0) return {};
-  Text text(static_cast<size_t>(capacity) + 1, '\0');
-  const int length = GetWindowTextA(control, text.data(), capacity + 1);
-  text.resize(static_cast<size_t>(length > 0 ? length : 0));
-  return text;
+  std::wstring text(static_cast<size_t>(capacity) + 1, L'\0');
+  const int length = GetWindowTextW(control, text.data(), capacity + 1);
+  return narrowGbk(text.data(), length);
+}
+
+void setWindowText(HWND control, const Text& text) {
+  SetWindowTextW(control, widenGbk(text).c_str());
 }
 
 bool extends(const Text& text, const Text& prefix) {
@@ -25,25 +31,26 @@ bool extends(const Text& text, const Text& prefix) {
 
 // Appends at the end without re-wrapping what is already there; no undo is kept, which
 // would otherwise hold a copy of every name.
-void appendInPlace(HWND box, const char* tail) {
-  SendMessageA(box, EM_SETSEL, INT_MAX, INT_MAX);
-  SendMessageA(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(tail));
+void appendInPlace(HWND box, const Text& tail) {
+  const std::wstring wideTail = widenGbk(tail);
+  SendMessageW(box, EM_SETSEL, INT_MAX, INT_MAX);
+  SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wideTail.c_str()));
 }
 
 int logColumnCount(HWND list) {
-  const auto header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
-  return header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+  const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 int logRowCount(HWND list) {
-  return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 void setRowState(HWND list, int row, UINT state, UINT mask) {
-  LVITEMA item{};
+  LVITEMW item{};
   item.stateMask = mask;
   item.state = state;
-  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 }  // namespace
@@ -107,7 +114,7 @@ void ControlView::writeText(ControlId control, const Text& text) {
   HWND target = handle(control);
   if (target == nullptr) return;
   if (specOf(control).kind == ControlKind::HistoryBox) return writeHistory(target, text);
-  SetWindowTextA(target, text.c_str());
+  setWindowText(target, text);
 }
 
 // The history only grows between stops; writing it whole each time re-wraps all of it, so
@@ -115,25 +122,25 @@ void ControlView::writeText(ControlId control, const Text& text) {
 void ControlView::writeHistory(HWND box, const Text& text) {
   const Text current = windowText(box);
   if (text == current) return;
-  if (extends(text, current)) return appendInPlace(box, text.c_str() + current.size());
-  SetWindowTextA(box, text.c_str());
+  if (extends(text, current)) return appendInPlace(box, text.substr(current.size()));
+  setWindowText(box, text);
 }
 
 bool ControlView::isChecked(ControlId checkBox) {
   HWND target = handle(checkBox);
-  return target && SendMessageA(target, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return target && SendMessageW(target, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::int32_t ControlView::appendLogRow() {
   HWND list = logList();
   if (list == nullptr) return 0;
-  LVITEMA item{};
+  LVITEMW item{};
   item.mask = LVIF_TEXT;
   item.iItem = logRowCount(list);
-  item.pszText = const_cast<char*>("");
+  item.pszText = const_cast<wchar_t*>(L"");
   deferLogRefresh(list);
   const int row =
-      static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+      static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) return item.iItem;
   // The list is single-selection: selecting the new row takes the selection from the one
   // before. The focus follows with the refresh (moving it on a frozen list costs milliseconds
@@ -150,7 +157,7 @@ std::int32_t ControlView::appendLogRow() {
 void ControlView::deferLogRefresh(HWND list) {
   const ULONGLONG now = GetTickCount64();
   if (!logRefreshPending_) {
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     logFrozenSince_ = now;
     logRefreshPending_ = true;
   }
@@ -165,11 +172,11 @@ void ControlView::refreshLog() {
   if (!attached()) return;
   KillTimer(window_, kLogRefreshTimerId);
   HWND list = logList();
-  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   const int last = logRowCount(list) - 1;
   if (last >= 0) {
     setRowState(list, last, LVIS_FOCUSED, LVIS_FOCUSED);
-    SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
+    SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(last), FALSE);
   }
   InvalidateRect(list, nullptr, TRUE);
 }
@@ -178,10 +185,11 @@ void ControlView::setLogCell(std::int32_t row, std::int32_t column, const Text& 
   HWND list = logList();
   if (list == nullptr || row < 0 || column < 0) return;
   if (row >= logRowCount(list) || column >= logColumnCount(list)) return;
-  LVITEMA item{};
+  const std::wstring wideText = widenGbk(text);
+  LVITEMW item{};
   item.iSubItem = column;
-  item.pszText = const_cast<char*>(text.c_str());
-  SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  item.pszText = const_cast<wchar_t*>(wideText.c_str());
+  SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 }  // namespace brindel

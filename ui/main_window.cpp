@@ -10,7 +10,7 @@ namespace brindel {
 namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr char kIconName[] = "BRINDEL";
+constexpr wchar_t kIconName[] = L"BRINDEL";
 
 struct KindStyle {
   const char* className;
@@ -31,7 +31,7 @@ KindStyle styleOf(ControlKind kind) {
     case ControlKind::PushButton:
       return {"BUTTON", child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER, 0};
     case ControlKind::ReportList:
-      return {WC_LISTVIEWA, child | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, WS_EX_CLIENTEDGE};
+      return {"SysListView32", child | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, WS_EX_CLIENTEDGE};
     case ControlKind::HistoryBox:
       return {"EDIT", WS_CHILD | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL, 0};
     case ControlKind::Timer:
@@ -41,22 +41,22 @@ KindStyle styleOf(ControlKind kind) {
 }
 
 HFONT createButtonFont() {
-  return CreateFontA(-16, 0, 0, 0, 700, FALSE, FALSE, FALSE, 134, 3, 2, 1, 0x31,
-                     gbk(u8"楷体").c_str());
+  return CreateFontW(-16, 0, 0, 0, 700, FALSE, FALSE, FALSE, 134, 3, 2, 1, 0x31,
+                     utf16(u8"楷体").c_str());
 }
 
 void addLogColumns(HWND list) {
-  SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   for (int index = 0; index < static_cast<int>(kLogColumns.size()); ++index) {
-    const Text title = gbk(kLogColumns[index].title);
-    LVCOLUMNA column{};
+    const std::wstring title = utf16(kLogColumns[index].title);
+    LVCOLUMNW column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = LVCFMT_LEFT;
     column.cx = kLogColumns[index].width;
-    column.pszText = const_cast<char*>(title.c_str());
+    column.pszText = const_cast<wchar_t*>(title.c_str());
     column.iSubItem = index;
-    SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
+    SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&column));
   }
 }
@@ -66,21 +66,21 @@ void finishControl(HWND control, ControlKind kind, HFONT buttonFont) {
   const auto font = kind == ControlKind::PushButton && buttonFont
                         ? buttonFont
                         : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (kind == ControlKind::EditBox || kind == ControlKind::HistoryBox) {
-    SendMessageA(control, EM_SETLIMITTEXT, 0, 0);
+    SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
   }
   // Soft line breaks must never show up in the history's text.
-  if (kind == ControlKind::HistoryBox) SendMessageA(control, EM_FMTLINES, FALSE, 0);
+  if (kind == ControlKind::HistoryBox) SendMessageW(control, EM_FMTLINES, FALSE, 0);
   if (kind == ControlKind::ReportList) addLogColumns(control);
 }
 
 HWND createControl(const ControlSpec& spec, HWND parent, HINSTANCE instance, HFONT buttonFont) {
   const KindStyle kind = styleOf(spec.kind);
   const DWORD disabled = spec.state == InitialState::Disabled ? WS_DISABLED : 0;
-  HWND control = CreateWindowExA(
-      kind.exStyle, kind.className, gbk(spec.text).c_str(), kind.style | disabled, spec.place.x,
-      spec.place.y, spec.size.width, spec.size.height, parent,
+  HWND control = CreateWindowExW(
+      kind.exStyle, widenGbk(kind.className).c_str(), utf16(spec.text).c_str(),
+      kind.style | disabled, spec.place.x, spec.place.y, spec.size.width, spec.size.height, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(childIdOf(spec.id))), instance, nullptr);
   if (control) finishControl(control, spec.kind, buttonFont);
   return control;
@@ -95,39 +95,41 @@ LRESULT CALLBACK labelProcedure(HWND label, UINT message, WPARAM wParam, LPARAM 
     MainWindow* owner = MainWindow::fromHandle(GetParent(label));
     if (owner && owner->onLabelFeedback(label)) return 0;
   }
-  return CallWindowProcA(staticProcedure, label, message, wParam, lParam);
+  return CallWindowProcW(staticProcedure, label, message, wParam, lParam);
 }
 
 bool registerLabelClass(HINSTANCE instance) {
-  WNDCLASSEXA label{};
+  const std::wstring className = widenGbk(kLabelClass);
+  WNDCLASSEXW label{};
   label.cbSize = sizeof label;
-  if (GetClassInfoExA(instance, kLabelClass, &label)) return true;
-  if (!GetClassInfoExA(nullptr, "STATIC", &label)) return false;
+  if (GetClassInfoExW(instance, className.c_str(), &label)) return true;
+  if (!GetClassInfoExW(nullptr, L"STATIC", &label)) return false;
   staticProcedure = label.lpfnWndProc;
   label.cbSize = sizeof label;
   label.lpfnWndProc = labelProcedure;
   label.hInstance = instance;
-  label.lpszClassName = kLabelClass;
+  label.lpszClassName = className.c_str();
   label.style = (label.style & ~CS_GLOBALCLASS) | CS_DBLCLKS;
-  return RegisterClassExA(&label) != 0;
+  return RegisterClassExW(&label) != 0;
 }
 
 bool registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA existing{};
+  const std::wstring className = widenGbk(kMainWindowClass);
+  WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kMainWindowClass, &existing)) return true;
-  WNDCLASSEXA window{};
+  if (GetClassInfoExW(instance, className.c_str(), &existing)) return true;
+  WNDCLASSEXW window{};
   window.cbSize = sizeof window;
   window.lpfnWndProc = procedure;
   window.hInstance = instance;
-  window.hIcon = LoadIconA(instance, kIconName);
+  window.hIcon = LoadIconW(instance, kIconName);
   window.hIconSm =
-      static_cast<HICON>(LoadImageA(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+      static_cast<HICON>(LoadImageW(instance, kIconName, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), 0));
-  window.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  window.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  window.lpszClassName = kMainWindowClass;
-  return RegisterClassExA(&window) != 0;
+  window.lpszClassName = className.c_str();
+  return RegisterClassExW(&window) != 0;
 }
 
 bool isHeld(int virtualKey) {
@@ -153,8 +155,9 @@ bool MainWindow::create(HINSTANCE instance) {
   buttonFont_.reset(createButtonFont());
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowSize.width) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowSize.height) / 2;
-  CreateWindowExA(0, kMainWindowClass, gbk(kWindowCaption).c_str(), kWindowStyle, left, top,
-                  kWindowSize.width, kWindowSize.height, nullptr, nullptr, instance, this);
+  CreateWindowExW(0, widenGbk(kMainWindowClass).c_str(), utf16(kWindowCaption).c_str(),
+                  kWindowStyle, left, top, kWindowSize.width, kWindowSize.height, nullptr, nullptr,
+                  instance, this);
   if (!handle()) return false;
   setPreTranslateHook([this](MSG& message) { return preTranslate(message); });
   return true;
@@ -168,7 +171,7 @@ void MainWindow::show() {
 }
 
 bool MainWindow::createControls() {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(handle(), GWLP_HINSTANCE));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(handle(), GWLP_HINSTANCE));
   ControlHandles controls{};
   for (const ControlSpec& spec : kControlTable) {
     if (spec.kind == ControlKind::Timer) continue;
@@ -203,7 +206,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       onDestroy();
       return 0;
   }
-  return DefWindowProcA(handle(), message, wParam, lParam);
+  return DefWindowProcW(handle(), message, wParam, lParam);
 }
 
 LRESULT MainWindow::onCommand(WPARAM wParam, LPARAM lParam) {
@@ -279,7 +282,7 @@ bool MainWindow::preTranslate(MSG& message) {
 bool MainWindow::handleKey(const MSG& message) {
   switch (message.wParam) {
     case VK_ESCAPE:
-      SendMessageA(handle(), WM_CLOSE, 0, 0);
+      SendMessageW(handle(), WM_CLOSE, 0, 0);
       return true;
     case VK_RETURN:
       pressDefaultButton();
@@ -300,7 +303,7 @@ bool MainWindow::handleButtonDown(const MSG& message) {
   if (!draggable) return false;
   if (isHeld(VK_LBUTTON)) {
     ReleaseCapture();
-    SendMessageA(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(message.pt.x, message.pt.y));
+    SendMessageW(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(message.pt.x, message.pt.y));
   }
   return true;
 }
@@ -323,7 +326,7 @@ void MainWindow::pressDefaultButton() {
     }
   }
   if (button == nullptr) return;
-  SendMessageA(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+  SendMessageW(handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
 }
 

@@ -12,6 +12,21 @@ function(brindel_add_gtest name)
   endif()
 endfunction()
 
+# brindel_run_under_code_pages(TEST CODE_PAGE...)
+# Runs the test program once more under each system code page named (as on an English or a
+# Traditional Chinese Windows), as TEST_cpNNNN, with a Wine prefix of that code page's own.
+function(brindel_run_under_code_pages test)
+  get_test_property(${test} RESOURCE_LOCK lock)
+  foreach(code_page ${ARGN})
+    add_test(NAME ${test}_cp${code_page} COMMAND ${test})
+    set_tests_properties(${test}_cp${code_page} PROPERTIES TIMEOUT 600
+                         ENVIRONMENT BRINDEL_CODE_PAGE=${code_page})
+    if(lock)
+      set_tests_properties(${test}_cp${code_page} PROPERTIES RESOURCE_LOCK ${lock})
+    endif()
+  endforeach()
+endfunction()
+
 # Every tests/<dir>/*_test.cpp becomes a test program linking LIBS and the folder's
 # support/*.cpp (fakes and fixtures shared by the folder's tests, compiled once).
 function(brindel_add_test_folder)

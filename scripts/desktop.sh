@@ -6,7 +6,14 @@
 pids=()
 xvfb_pid=
 
-wineserver_of_prefix() { WINEPREFIX=$prefix timeout 60 /usr/lib/wine/wineserver "$@" || true; }
+# The prefix and those of the other code pages beside it (cmake/wine-run.sh).
+wineserver_of_prefix() {
+  local each
+  for each in "$prefix" "$prefix"-cp*; do
+    [ -d "$each" ] || [ "$each" = "$prefix" ] || continue
+    WINEPREFIX=$each timeout 60 /usr/lib/wine/wineserver "$@" || true
+  done
+}
 
 end_desktop() {
   local pid

@@ -66,6 +66,7 @@ TEST_F(ClipboardTest, ACharacterWithoutAGbkFormIsReadAsOneQuestionMark) {
 }
 
 TEST_F(ClipboardTest, AnAnsiCopyKeepsItsGbkBytes) {
+  if (GetACP() != kGbkCodePage) GTEST_SKIP() << "an ANSI program's text is GBK only under 936";
   const Text chat = gbk(u8"通知： [张三] 进入 [频道]\r\n");
   putText(chat);
   EXPECT_EQ(clipboardText(), chat);

@@ -116,6 +116,8 @@ TEST_F(WindowLookupTest, FindsUnicodeAndAnsiWindowsByTheirChineseTitles) {
   const Text channel = gbk(u8"大厅 (58300217) - 语音频道");
   const Text menuTitle = gbk(u8"菜单");
   for (bool unicode : {true, false}) {
+    // An ANSI program's title is GBK only under code page 936.
+    if (!unicode && GetACP() != kGbkCodePage) continue;
     const std::string className = uniqueClassName(unicode ? "Wide" : "Narrow");
     PlainWindow::Options channelOptions = titled(channel);
     channelOptions.unicode = unicode;

@@ -261,9 +261,9 @@ TEST_F(WindowDesign, PushButtonsAreDefaultButtonsInBoldKaitiCentredBothWays) {
     const DWORD upright = style & BS_VCENTER;
     EXPECT_TRUE(upright == 0 || upright == BS_VCENTER) << std::hex << style;
     const auto font = reinterpret_cast<HFONT>(SendMessageA(button, WM_GETFONT, 0, 0));
-    LOGFONTA face{};
-    ASSERT_EQ(GetObjectA(font, sizeof face, &face), static_cast<int>(sizeof face));
-    EXPECT_EQ(Text(face.lfFaceName), gbk(u8"楷体"));
+    LOGFONTW face{};
+    ASSERT_EQ(GetObjectW(font, sizeof face, &face), static_cast<int>(sizeof face));
+    EXPECT_EQ(narrowGbk(face.lfFaceName), gbk(u8"楷体"));
     EXPECT_EQ(face.lfHeight, -16);
     EXPECT_EQ(face.lfWidth, 0);
     EXPECT_EQ(face.lfWeight, 700);

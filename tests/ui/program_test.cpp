@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,13 @@ using test_support::waitUntil;
 constexpr DWORD kStartTimeoutMs = 60000;  // a fresh Wine prefix is slow to start
 constexpr DWORD kStepTimeoutMs = 10000;
 
-std::string textOf(HWND window) {
-  char text[256] = {};
+// Through the Unicode call: the texts must read right whatever the system's code page.
+Text textOf(HWND window) {
+  wchar_t text[256] = {};
   DWORD_PTR length = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+  SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
                       SMTO_ABORTIFHUNG, kStepTimeoutMs, &length);
-  return std::string(text, length);
+  return narrowGbk(text, static_cast<int>(length));
 }
 
 std::vector<HWND> childrenOf(HWND parent) {
@@ -74,7 +76,7 @@ std::vector<HWND> visibleWindowsOf(DWORD processId) {
 
 // The program under test, ended by its handle whatever the test did.
 HWND findNoticeBox(DWORD processId) {
-  HWND box = FindWindowA("#32770", gbk(u8"信息：").c_str());
+  HWND box = FindWindowW(L"#32770", utf16(u8"信息：").c_str());
   DWORD owner = 0;
   if (box) GetWindowThreadProcessId(box, &owner);
   return owner == processId ? box : nullptr;
@@ -105,7 +107,7 @@ TEST(Program, NoticeFirstThenTheWindowDrivenFromOutsideThenExitCodeZero) {
   EXPECT_NE(childByText(box, "Static", gbk(u8"低价优惠，各种业务点击确定进入")), nullptr);
   const std::vector<HWND> beforeOk = visibleWindowsOf(program.id());
   EXPECT_EQ(beforeOk, std::vector<HWND>{box}) << "nothing but the notice box may show";
-  HWND main = FindWindowA("BrindelWindow", "Brindel ");
+  HWND main = FindWindowW(L"BrindelWindow", L"Brindel ");
   ASSERT_NE(main, nullptr) << "the window exists, hidden, while the notice shows";
   EXPECT_FALSE(IsWindowVisible(main));
 

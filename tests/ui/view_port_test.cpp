@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
@@ -55,13 +56,13 @@ int nextRow(HWND list, int flags) {
 }
 
 Text cell(HWND list, int row, int column) {
-  char text[256] = {};
-  LVITEMA item{};
+  wchar_t text[256] = {};
+  LVITEMW item{};
   item.iSubItem = column;
   item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-  return text;
+  item.cchTextMax = static_cast<int>(std::size(text));
+  SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  return narrowGbk(text);
 }
 
 TEST_F(ViewPortLog, AppendedRowIsTheOnlySelectedAndFocusedOne) {

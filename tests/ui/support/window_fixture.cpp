@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 #include "automation/message_pump.h"
+#include "engine/gbk.h"
 
 namespace brindel::ui_tests {
 
@@ -19,10 +22,16 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
   return true;
 }
 
+// Texts are read through the Unicode calls, so that what the window shows is checked the same
+// under any system code page.
 Text windowText(HWND window) {
-  char buffer[1024] = {};
-  const int length = GetWindowTextA(window, buffer, sizeof buffer);
-  return Text(buffer, static_cast<size_t>(length > 0 ? length : 0));
+  wchar_t buffer[1024] = {};
+  const int length = GetWindowTextW(window, buffer, static_cast<int>(std::size(buffer)));
+  return narrowGbk(buffer, length);
+}
+
+void setWindowText(HWND window, const Text& text) {
+  SetWindowTextW(window, widenGbk(text).c_str());
 }
 
 std::string classOf(HWND window) {
@@ -43,15 +52,15 @@ RECT placeInParent(HWND control) {
 }
 
 std::optional<ListColumn> listColumn(HWND list, int index) {
-  char title[32] = {};
-  LVCOLUMNA column{};
+  wchar_t title[32] = {};
+  LVCOLUMNW column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
   column.pszText = title;
-  column.cchTextMax = sizeof title;
-  if (!SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column))) {
+  column.cchTextMax = static_cast<int>(std::size(title));
+  if (!SendMessageW(list, LVM_GETCOLUMNW, index, reinterpret_cast<LPARAM>(&column))) {
     return std::nullopt;
   }
-  return ListColumn{title, column.cx, column.fmt};
+  return ListColumn{narrowGbk(title), column.cx, column.fmt};
 }
 
 void MainWindowTest::SetUp() {

@@ -22,6 +22,7 @@ void pumpFor(int milliseconds);
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds);
 
 Text windowText(HWND window);
+void setWindowText(HWND window, const Text& text);
 std::string classOf(HWND window);
 DWORD styleOf(HWND window);
 // The window's outer rectangle in its parent's client coordinates.
@@ -44,7 +45,7 @@ class MainWindowTest : public ::testing::Test {
   bool isEnabled(ControlId id) const { return IsWindowEnabled(control(id)) != FALSE; }
   bool isRunning() const { return !isEnabled(ControlId::按钮1) && isEnabled(ControlId::按钮2); }
   bool isIdle() const { return isEnabled(ControlId::按钮1) && !isEnabled(ControlId::按钮2); }
-  void setText(ControlId id, const Text& text) { SetWindowTextA(control(id), text.c_str()); }
+  void setText(ControlId id, const Text& text) { setWindowText(control(id), text); }
   void postKey(ControlId target, WPARAM key);
   // The client runs: a channel window whose title holds the room number in the room box, and a
   // chat without entry notices that its copy puts on the clipboard.

@@ -32,11 +32,17 @@ mkdir -p "$(dirname "$prefix")"
 # on after it, and holding the lock would make every other program wait for that server to end.
 (
   flock 9
-  if [ ! -f "$prefix/.brindel-ready" ]; then
+  if [ ! -f "$prefix/.brindel-ready-v2" ]; then
     timeout 180 "${wine[@]}" wineboot -i >/dev/null 2>&1 9>&- || true
     timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
     timeout 60 "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
-    touch "$prefix/.brindel-ready"
+    # Windows links its interface fonts to its Chinese fonts, so Chinese text in the default GUI
+    # font shows on an English Windows too; Wine links them to fonts this machine lacks.
+    for font in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif' 'MS Sans Serif'; do
+      timeout 60 "${wine[@]}" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v "$font" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 9>&-
+    done
+    touch "$prefix/.brindel-ready-v2"
   fi
 ) 9>"$prefix.lock"
 

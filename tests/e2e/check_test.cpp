@@ -196,6 +196,21 @@ TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
   }
 }
 
+using ClientCheckNoteTest = EndToEndTest;
+
+// Reception running on another room finds no client and leaves the check's client alone; the
+// check still warns, naming the stop button as it reads on Brindel's window.
+TEST_F(ClientCheckNoteTest, NamesTheStopButtonWhenReceptionRuns) {
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.startReception(freshRoomNumber());
+  ASSERT_TRUE(waitUntil([&] { return brindel.showsRunning(); }, 10000));
+  const CommandResult result = runWithPipe(BRINDEL_CHECK_EXE, {room_}, kCheckTimeoutMs);
+  EXPECT_EQ(result.exitCode, 1u) << result.output;
+  EXPECT_THAT(result.output, HasSubstr(utf8(u8"For a clean check stop it (停止接待) first")))
+      << result.output;
+}
+
 using ClientCheckConsoleTest = EndToEndTest;
 
 // On a console the report is read back from the screen as the same characters, whatever the

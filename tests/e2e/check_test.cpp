@@ -1,5 +1,6 @@
 // brindel_check against the simulated client in its modes: what the user reads for each step
-// and the exit code that names the failed step; and that the check greets nobody.
+// and the exit code that names the failed step; and that the check greets nobody. Its room part
+// may be Chinese, and what it writes is UTF-8 when redirected and Unicode on a console.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <sstream>
 
 #include "engine/gbk.h"
+#include "support/console_runs.h"
 #include "support/e2e_fixture.h"
 
 namespace brindel::e2e {
@@ -24,10 +26,13 @@ struct CheckCase {
   bool roomMatches = true;
   bool noCopy = false;
   DWORD exitCode = 0;
-  // Lines the user must read, UTF-8; "{room}" stands for the client's room number.
+  // Lines the user must read; "{room}" stands for the client's room number.
   std::vector<std::u8string_view> expectedLines;
   bool menuOpened = true;  // the transcript shows a right click that opened the menu
   bool copied = false;     // the transcript shows the client copying its chat
+  // When given, the client's channel is named this and the room number, and the check is given
+  // that name as the room part instead of the number.
+  std::u8string_view channel = {};
 };
 
 // Five notices of four users, 张三 twice: the copy's names after duplicate removal, keeping the
@@ -96,12 +101,26 @@ const CheckCase kCases[] = {
      {u8"156 x 158: known size 1 of 2", u8"--no-copy"},
      true,
      false},
+    {"ChineseChannelNameAsTheRoomPart",
+     {},
+     true,
+     true,
+     0,
+     {u8"the client contract for room \"书友会{room}\"", u8"whose title holds \"书友会{room}\"",
+      u8"\"书友会{room} ({room}) - 语音频道\" (QWidget, ", u8"found, Brindel uses this one",
+      u8"156 x 158: known size 1 of 2"},
+     true,
+     false,
+     u8"书友会"},
 };
 
+// The expected line as the check writes it when redirected: UTF-8.
 std::string replaced(std::u8string_view text, const std::string& room) {
-  std::string line = gbk(text);
+  std::string line = utf8(text);
   const std::string mark = "{room}";
-  if (const auto at = line.find(mark); at != std::string::npos) line.replace(at, mark.size(), room);
+  for (auto at = line.find(mark); at != std::string::npos; at = line.find(mark, at + room.size())) {
+    line.replace(at, mark.size(), room);
+  }
   return line;
 }
 
@@ -114,16 +133,17 @@ std::vector<std::string> linesOf(const std::string& output) {
 
 class ClientCheckTest : public EndToEndTest, public ::testing::WithParamInterface<CheckCase> {
  protected:
-  CommandResult check(const std::vector<std::string>& arguments) {
-    const std::string output = windowsPath(std::string(E2E_WORK_DIR) + "/check-output.txt");
-    return runCommand(commandLine(windowsPath(BRINDEL_CHECK_EXE), arguments), output,
-                      kCheckTimeoutMs);
+  // The arguments in GBK; the output as read from the pipe.
+  CommandResult check(const std::vector<Text>& arguments) {
+    return runWithPipe(BRINDEL_CHECK_EXE, arguments, kCheckTimeoutMs);
   }
 };
 
 TEST_P(ClientCheckTest, ReportsEachStepAndExitsWithTheFailedOne) {
   const CheckCase& c = GetParam();
   std::vector<std::string> options = c.simOptions;
+  const Text channel = c.channel.empty() ? Text() : gbk(c.channel) + room_;
+  if (!channel.empty()) options.insert(options.end(), {"--channel", channel});
   for (std::u8string_view name : kEntrants) {
     for (const std::string& option : noticesAt(0, {name})) options.push_back(option);
   }
@@ -131,9 +151,9 @@ TEST_P(ClientCheckTest, ReportsEachStepAndExitsWithTheFailedOne) {
   ASSERT_TRUE(client.waitForWindow());
   ASSERT_TRUE(client.waitFor("notice", std::size(kEntrants), kNoticeTimeoutMs));
 
-  std::vector<std::string> arguments;
+  std::vector<Text> arguments;
   if (c.noCopy) arguments.push_back("--no-copy");
-  arguments.push_back(c.roomMatches ? room_ : freshRoomNumber());
+  arguments.push_back(!channel.empty() ? channel : c.roomMatches ? room_ : freshRoomNumber());
   const CommandResult result = check(arguments);
 
   ASSERT_TRUE(result.finished) << result.output;
@@ -161,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(SimulatedClientModes, ClientCheckTest, ::testing::Value
 
 using ClientCheckUsageTest = EndToEndTest;
 
+// Written to a file here, to a pipe in the cases above: both are redirections.
 TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
   const std::vector<std::vector<std::string>> wrongUses = {
       {}, {""}, {"--copy-all", "123"}, {"123", "456"}};
@@ -173,6 +194,38 @@ TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
     EXPECT_THAT(result.output, HasSubstr("usage: brindel_check"));
     EXPECT_THAT(result.output, Not(HasSubstr("Step 1")));
   }
+}
+
+using ClientCheckNoteTest = EndToEndTest;
+
+// Reception running on another room finds no client and leaves the check's client alone; the
+// check still warns, naming the stop button as it reads on Brindel's window.
+TEST_F(ClientCheckNoteTest, NamesTheStopButtonWhenReceptionRuns) {
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.startReception(freshRoomNumber());
+  ASSERT_TRUE(waitUntil([&] { return brindel.showsRunning(); }, 10000));
+  const CommandResult result = runWithPipe(BRINDEL_CHECK_EXE, {room_}, kCheckTimeoutMs);
+  EXPECT_EQ(result.exitCode, 1u) << result.output;
+  EXPECT_THAT(result.output, HasSubstr(utf8(u8"For a clean check stop it (停止接待) first")))
+      << result.output;
+}
+
+using ClientCheckConsoleTest = EndToEndTest;
+
+// On a console the report is read back from the screen as the same characters, whatever the
+// console's code page: the Chinese room part as given.
+TEST_F(ClientCheckConsoleTest, WritesItsReportInUnicode) {
+  const Text room = gbk(u8"书友会") + room_;
+  const ConsoleRun run = runOnConsole(BRINDEL_CHECK_EXE, {room}, kCheckTimeoutMs);
+  ASSERT_TRUE(run.consoleMade);
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 1u) << utf8Of(run.screen);
+  EXPECT_THAT(run.screen,
+              HasSubstr(utf16(u8"brindel_check: the client contract for room \"书友会") +
+                        widenGbk(room_) + L"\"\n"))
+      << utf8Of(run.screen);
+  EXPECT_THAT(run.screen, HasSubstr(L"Summary: step 1 FAILED")) << utf8Of(run.screen);
 }
 
 }  // namespace

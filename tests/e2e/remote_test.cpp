@@ -1,4 +1,6 @@
-// brindel_remote from another process: start, stop and status through the label windows.
+// brindel_remote from another process: start, stop and status through the label windows; a
+// command given in Chinese arrives whole, and what it writes is UTF-8 in a pipe and Unicode on a
+// console.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <sstream>
 
 #include "engine/gbk.h"
+#include "support/console_runs.h"
 #include "support/e2e_fixture.h"
 
 namespace brindel::e2e {
@@ -18,10 +21,9 @@ using ::testing::MatchesRegex;
 
 constexpr DWORD kRemoteTimeoutMs = 20000;
 
-CommandResult remote(const std::string& command) {
-  const std::string output = windowsPath(std::string(E2E_WORK_DIR) + "/remote-output.txt");
-  return runCommand(commandLine(windowsPath(BRINDEL_REMOTE_EXE), {command}), output,
-                    kRemoteTimeoutMs);
+// The command in GBK; the output as read from the pipe (UTF-8).
+CommandResult remote(const Text& command) {
+  return runWithPipe(BRINDEL_REMOTE_EXE, {command}, kRemoteTimeoutMs);
 }
 
 std::vector<std::string> linesOf(const std::string& output) {
@@ -119,10 +121,28 @@ TEST_F(RemoteControlTest, FailsWithAMessageWhenNoBrindelRuns) {
   }
 }
 
-TEST_F(RemoteControlTest, RejectsAnUnknownCommand) {
-  const CommandResult result = remote("restart");
-  EXPECT_EQ(result.exitCode, 2u);
-  EXPECT_THAT(result.output, HasSubstr("usage"));
+TEST_F(RemoteControlTest, NamesAnUnknownCommandBackAsUtf8AndShowsTheUsage) {
+  for (std::u8string_view command : {u8"restart", u8"重启"}) {
+    const CommandResult result = remote(gbk(command));
+    const std::string shown = utf8(command);
+    EXPECT_TRUE(result.finished) << shown;
+    EXPECT_EQ(result.exitCode, 2u) << shown;
+    EXPECT_THAT(result.output, HasSubstr("brindel_remote: unknown command \"" + shown + "\"\r\n"))
+        << result.output;
+    EXPECT_THAT(result.output, HasSubstr("usage: brindel_remote start|stop|status\r\n"));
+  }
+}
+
+// Standard error on a console: the Chinese command is read back from the screen as the same
+// characters, whatever the console's code page.
+TEST_F(RemoteControlTest, WritesToAConsoleInUnicode) {
+  const ConsoleRun run = runOnConsole(BRINDEL_REMOTE_EXE, {gbk(u8"重启")}, kRemoteTimeoutMs);
+  ASSERT_TRUE(run.consoleMade);
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 2u);
+  EXPECT_THAT(run.screen, HasSubstr(utf16(u8"brindel_remote: unknown command \"重启\"\n")))
+      << utf8Of(run.screen);
+  EXPECT_THAT(run.screen, HasSubstr(L"usage: brindel_remote start|stop|status\n"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/gbk.h"
 #include "textwork/dedupe.h"
 #include "textwork/extract.h"
+#include "tools/console/console_io.h"
 
 namespace brindel::check {
 namespace {
@@ -128,10 +130,10 @@ class ClientCheck {
   [[gnu::format(printf, 2, 3)]] void say(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(options_.out, format, arguments);
+    // Written at once, unbuffered: a user who stops a slow check still sees how far it came.
+    console::printList(console::Stream::Output, format, arguments);
     va_end(arguments);
-    std::fputc('\n', options_.out);
-    std::fflush(options_.out);  // a user who stops a slow check still sees how far it came
+    console::write(console::Stream::Output, "\n");
   }
 
   Outcome fail(Outcome outcome, const char* why) {
@@ -145,7 +147,8 @@ class ClientCheck {
     HWND brindel = driver::findBrindelWindow();
     if (brindel != nullptr && driver::isReceptionRunning(brindel)) {
       say("Note: Brindel's reception is running; its cycles use the same menu and clipboard. "
-          "For a clean check stop it (停止接待) first; the check does not touch it.");
+          "For a clean check stop it (%s) first; the check does not touch it.",
+          gbk(u8"停止接待").c_str());
     }
   }
 

@@ -3,8 +3,6 @@
 // reading the names, and says after each step what it found against what Brindel needs. It
 // greets nobody: it never clicks the chat input, types or presses Enter.
 
-#include <cstdio>
-
 #include "engine/text.h"
 
 namespace brindel::check {
@@ -20,7 +18,6 @@ enum class Outcome : int {
 struct Options {
   Text room;         // GBK, as typed into Brindel's room number box
   bool copy = true;  // false: stop after the menu has shown
-  std::FILE* out = stdout;
 };
 
 Outcome runClientCheck(const Options& options);

@@ -3,36 +3,38 @@
 // Usage: brindel_check [--no-copy] ROOM
 // Exit codes: 0 all good; 1 no channel window; 2 no chat menu of a known size; 3 no chat copied;
 // 9 wrong usage.
+// Output: UTF-16 to a console, UTF-8 when redirected (tools/console).
 
-#include <cstdio>
-#include <cstring>
+#include <vector>
 
 #include "tools/brindel_check/client_check.h"
+#include "tools/console/console_io.h"
 
 namespace {
 
 constexpr int kUsageExitCode = 9;
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: brindel_check [--no-copy] ROOM\n"
-               "  ROOM: the room number as typed into Brindel (part of the client's window title)\n"
-               "  --no-copy: stop once the chat menu has shown; pick nothing, copy nothing\n");
+  brindel::console::write(
+      brindel::console::Stream::Error,
+      "usage: brindel_check [--no-copy] ROOM\n"
+      "  ROOM: the room number as typed into Brindel (part of the client's window title)\n"
+      "  --no-copy: stop once the chat menu has shown; pick nothing, copy nothing\n");
   return kUsageExitCode;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
   brindel::check::Options options;
   bool haveRoom = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--no-copy") == 0) {
+  for (const brindel::Text& argument : brindel::console::gbkArguments(argc, argv)) {
+    if (argument == "--no-copy") {
       options.copy = false;
-    } else if (argv[i][0] == '-' || haveRoom || argv[i][0] == '\0') {
+    } else if (argument.empty() || argument.front() == '-' || haveRoom) {
       return usage();  // an empty room would match every titled window
     } else {
-      options.room = argv[i];
+      options.room = argument;
       haveRoom = true;
     }
   }

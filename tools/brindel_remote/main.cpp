@@ -6,38 +6,49 @@
 // Exit codes: 0 done, 1 no Brindel runs, 2 usage, 3 Brindel's window lacks the label (or the
 // boxes and log that status reads),
 // 4 Brindel did not answer in time.
+// Output: UTF-16 to a console, UTF-8 when redirected (tools/console).
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "driver/brindel_driver.h"
+#include "tools/console/console_io.h"
 #include "ui/control_table.h"
 
 namespace {
 
+using brindel::console::print;
+using brindel::console::Stream;
+using brindel::console::write;
+
 constexpr UINT kAnswerTimeoutMs = 10000;  // a cycle waiting for the client's menu answers nothing
 
 int usage() {
-  std::fprintf(stderr, "usage: brindel_remote start|stop|status\n");
+  write(Stream::Error, "usage: brindel_remote start|stop|status\n");
   return 2;
 }
 
+// A mistyped command is named back, so that a script's author sees what arrived.
+int unknownCommand(const brindel::Text& command) {
+  print(Stream::Error, "brindel_remote: unknown command \"%s\"\n", command.c_str());
+  return usage();
+}
+
 int notAnswering() {
-  std::fprintf(stderr, "brindel_remote: Brindel did not answer within %u ms\n", kAnswerTimeoutMs);
+  print(Stream::Error, "brindel_remote: Brindel did not answer within %u ms\n", kAnswerTimeoutMs);
   return 4;
 }
 
 int sendFeedback(HWND mainWindow, brindel::ControlId label, const char* done) {
   HWND target = brindel::driver::findControl(mainWindow, label);
   if (!target) {
-    std::fprintf(stderr, "brindel_remote: Brindel's window has no trigger label\n");
+    write(Stream::Error, "brindel_remote: Brindel's window has no trigger label\n");
     return 3;
   }
   if (!brindel::driver::sendFeedback(target, kAnswerTimeoutMs)) return notAnswering();
-  std::printf("%s\n", done);
+  print(Stream::Output, "%s\n", done);
   return 0;
 }
 
@@ -48,7 +59,7 @@ int reportStatus(HWND mainWindow) {
   HWND period = driver::findControl(mainWindow, controls::kPeriodBox);
   HWND log = driver::findControl(mainWindow, controls::kLogList);
   if (!room || !period || !log) {
-    std::fprintf(stderr, "brindel_remote: Brindel's window lacks its room, period or log\n");
+    write(Stream::Error, "brindel_remote: Brindel's window lacks its room, period or log\n");
     return 3;
   }
   const auto roomText = driver::controlText(room, kAnswerTimeoutMs);
@@ -60,28 +71,29 @@ int reportStatus(HWND mainWindow) {
     lastTime = driver::logCell(log, *rows - 1, brindel::log_columns::kTime, kAnswerTimeoutMs);
   if (!lastTime) return notAnswering();
 
-  std::printf("%s\n", driver::isReceptionRunning(mainWindow) ? "running" : "stopped");
-  std::printf("room: %s\n", roomText->c_str());
-  std::printf("period: %s ms\n", periodText->c_str());
-  std::printf("log rows: %d\n", *rows);
-  std::printf("last row time: %s\n", lastTime->c_str());
+  print(Stream::Output, "%s\n", driver::isReceptionRunning(mainWindow) ? "running" : "stopped");
+  print(Stream::Output, "room: %s\n", roomText->c_str());
+  print(Stream::Output, "period: %s ms\n", periodText->c_str());
+  print(Stream::Output, "log rows: %d\n", *rows);
+  print(Stream::Output, "last row time: %s\n", lastTime->c_str());
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 2) return usage();
-  const char* command = argv[1];
-  const bool start = std::strcmp(command, "start") == 0;
-  const bool stop = std::strcmp(command, "stop") == 0;
-  const bool status = std::strcmp(command, "status") == 0;
-  if (!start && !stop && !status) return usage();
+int wmain(int argc, wchar_t** argv) {
+  const std::vector<brindel::Text> arguments = brindel::console::gbkArguments(argc, argv);
+  if (arguments.size() != 1) return usage();
+  const brindel::Text& command = arguments.front();
+  const bool start = command == "start";
+  const bool stop = command == "stop";
+  const bool status = command == "status";
+  if (!start && !stop && !status) return unknownCommand(command);
 
   HWND mainWindow = brindel::driver::findBrindelWindow();
   if (!mainWindow) {
-    std::fprintf(stderr,
-                 "brindel_remote: Brindel is not running (no window captioned \"Brindel \")\n");
+    write(Stream::Error,
+          "brindel_remote: Brindel is not running (no window captioned \"Brindel \")\n");
     return 1;
   }
   if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started");

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/gbk.h"
+
 namespace brindel::test_support {
 
 std::string windowsPath(const std::string& unixPath) {
@@ -19,8 +21,10 @@ std::string commandLine(const std::string& program, const std::vector<std::strin
   return line;
 }
 
+// Started through the Unicode call: the program gets its arguments whole under any system code
+// page.
 ChildProcess::ChildProcess(const std::string& commandLine, HANDLE output) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (output) {
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -29,8 +33,8 @@ ChildProcess::ChildProcess(const std::string& commandLine, HANDLE output) {
     startup.hStdError = output;
   }
   PROCESS_INFORMATION started{};
-  std::string line = commandLine;
-  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
+  std::wstring line = widenGbk(commandLine);
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
                      &startup, &started)) {
     process_ = ScopedHandle(started.hProcess);
     ScopedHandle thread(started.hThread);
@@ -78,10 +82,9 @@ CommandResult runCommand(const std::string& commandLine, const std::string& outp
   return result;
 }
 
-std::string windowText(HWND window) {
-  char text[512] = {};
-  GetWindowTextA(window, text, sizeof text);
-  return text;
+Text windowText(HWND window) {
+  wchar_t text[512] = {};
+  return narrowGbk(text, GetWindowTextW(window, text, static_cast<int>(std::size(text))));
 }
 
 namespace {

@@ -10,13 +10,14 @@
 
 #include "base/scoped_win.h"
 #include "driver/brindel_driver.h"
+#include "engine/text.h"
 
 namespace brindel::test_support {
 
 // "Z:\..." for a path of the machine that runs Wine; Windows programs see it so.
 std::string windowsPath(const std::string& unixPath);
 
-// The arguments quoted for CreateProcessA.
+// The arguments (GBK) quoted for a ChildProcess.
 std::string commandLine(const std::string& program, const std::vector<std::string>& arguments);
 
 using driver::waitUntil;
@@ -24,8 +25,8 @@ using driver::waitUntil;
 class ChildProcess {
  public:
   ChildProcess() = default;
-  // Starts the program; valid() tells whether it runs. output, when given, receives its
-  // standard output and error.
+  // Starts the program (the command line in GBK); valid() tells whether it runs. output, when
+  // given, receives its standard output and error.
   explicit ChildProcess(const std::string& commandLine, HANDLE output = nullptr);
   ~ChildProcess();
   ChildProcess(ChildProcess&&) = default;
@@ -56,6 +57,7 @@ CommandResult runCommand(const std::string& commandLine, const std::string& outp
 
 // Top-level windows of a process whose class is className (any when null).
 std::vector<HWND> topWindowsOf(DWORD processId, const char* className = nullptr);
-std::string windowText(HWND window);
+// The window's title, read as UTF-16, in GBK.
+Text windowText(HWND window);
 
 }  // namespace brindel::test_support

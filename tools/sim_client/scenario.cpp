@@ -3,7 +3,6 @@
 #include <charconv>
 #include <fstream>
 
-#include "engine/client_contract.h"
 #include "engine/gbk.h"
 #include "tools/sim_client/hex_bytes.h"
 
@@ -33,8 +32,23 @@ std::optional<MenuMode> readMenuMode(const std::string& text) {
   return std::nullopt;
 }
 
-// "MS:TEXT" or "cue:TEXT" as given to --notice and --say, the text in hex for their -hex forms.
-std::string addTimedEvent(const std::string& value, bool isNotice, bool inHex, Scenario& scenario) {
+std::optional<WindowsKind> readWindowsKind(const std::string& text) {
+  if (text == "ansi") return WindowsKind::Ansi;
+  if (text == "unicode") return WindowsKind::Unicode;
+  return std::nullopt;
+}
+
+// How the texts of one source are written: GBK on the command line, UTF-8 in a scenario file.
+using TextDecoder = std::wstring (*)(const std::string&);
+
+std::wstring fromUtf8(const std::string& bytes) {
+  return utf16(std::u8string_view(reinterpret_cast<const char8_t*>(bytes.data()), bytes.size()));
+}
+
+// "MS:TEXT" or "cue:TEXT" as given to --notice and --say, the text's bytes in hex for their
+// -hex forms.
+std::string addTimedEvent(const std::string& value, bool isNotice, TextDecoder decode, bool inHex,
+                          Scenario& scenario) {
   const auto colon = value.find(':');
   const std::string when = value.substr(0, colon);
   const bool cued = when == "cue";
@@ -42,9 +56,9 @@ std::string addTimedEvent(const std::string& value, bool isNotice, bool inHex, S
   if (colon == std::string::npos || !atMs)
     return "expected MS:TEXT or cue:TEXT, got '" + value + "'";
   const std::string text = value.substr(colon + 1);
-  const auto bytes = inHex ? bytesOfHex(text) : std::optional<Text>(text);
+  const auto bytes = inHex ? bytesOfHex(text) : std::optional<std::string>(text);
   if (!bytes) return "expected hex bytes, got '" + text + "'";
-  scenario.events.push_back({*atMs, isNotice, *bytes, cued});
+  scenario.events.push_back({*atMs, isNotice, decode(*bytes), cued});
   return {};
 }
 
@@ -54,27 +68,33 @@ std::string loadScenarioFile(const std::string& path, Scenario& scenario) {
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto utf8 =
-        std::u8string_view(reinterpret_cast<const char8_t*>(line.data()), line.size());
-    const std::string error = applyScenarioLine(gbk(utf8), scenario);
+    const std::string error = applyScenarioLine(line, scenario);
     if (!error.empty()) return path + ":" + std::to_string(number) + ": " + error;
   }
   return {};
 }
 
-std::string applyOption(const std::string& option, const std::string& value, Scenario& scenario) {
-  if (option == "--room") {
+// An option and its value, its texts written as decode reads them.
+std::string applyOption(const std::string& option, const std::string& value, TextDecoder decode,
+                        Scenario& scenario) {
+  if (option == "--windows") {
+    const auto kind = readWindowsKind(value);
+    if (!kind) return "--windows takes ansi or unicode";
+    scenario.windows = *kind;
+  } else if (option == "--room") {
     scenario.room = value;
   } else if (option == "--channel") {
-    scenario.channel = value;
+    scenario.channel = decode(value);
   } else if (option == "--menu") {
     const auto mode = readMenuMode(value);
     if (!mode) return "--menu takes 158, 188, alternate, never or wrong";
     scenario.menu = *mode;
   } else if (option == "--notice" || option == "--say") {
-    return addTimedEvent(value, option == "--notice", false, scenario);
+    return addTimedEvent(value, option == "--notice", decode, false, scenario);
   } else if (option == "--notice-hex" || option == "--say-hex") {
-    return addTimedEvent(value, option == "--notice-hex", true, scenario);
+    return addTimedEvent(value, option == "--notice-hex", widenGbk, true, scenario);
+  } else if (option == "--notice-utf8-hex" || option == "--say-utf8-hex") {
+    return addTimedEvent(value, option == "--notice-utf8-hex", fromUtf8, true, scenario);
   } else if (option == "--preload") {
     const auto count = readNumber(value);
     if (!count) return "--preload takes a count";
@@ -108,19 +128,19 @@ std::string applyOption(const std::string& option, const std::string& value, Sce
 
 ScenarioResult parseCommandLine(const std::vector<std::string>& arguments) {
   ScenarioResult result;
-  result.scenario.channel = gbk(u8"大厅");
+  result.scenario.channel = utf16(u8"大厅");
   for (size_t i = 0; i < arguments.size(); i += 2) {
     if (i + 1 >= arguments.size()) {
       result.error = "option " + arguments[i] + " needs a value";
       break;
     }
-    result.error = applyOption(arguments[i], arguments[i + 1], result.scenario);
+    result.error = applyOption(arguments[i], arguments[i + 1], widenGbk, result.scenario);
     if (!result.error.empty()) break;
   }
   return result;
 }
 
-std::string applyScenarioLine(const Text& line, Scenario& scenario) {
+std::string applyScenarioLine(const std::string& line, Scenario& scenario) {
   const auto first = line.find_first_not_of(" \t");
   if (first == std::string::npos || line[first] == '#') return {};
   const auto keyEnd = line.find_first_of(" \t", first);
@@ -138,19 +158,15 @@ std::string applyScenarioLine(const Text& line, Scenario& scenario) {
     const std::string text = textStart == std::string::npos ? "" : value.substr(textStart);
     if (kind != "notice" && kind != "say")
       return "expected '<ms|cue> notice <name>' or '<ms|cue> say <text>'";
-    scenario.events.push_back({*atMs, kind == "notice", text, cued});
+    scenario.events.push_back({*atMs, kind == "notice", fromUtf8(text), cued});
     return {};
   }
-  if (key == "close") return applyOption("--close-at", value, scenario);
-  if (key == "room" || key == "channel" || key == "menu" || key == "preload" || key == "filler" ||
-      key == "copy") {
-    return applyOption("--" + key, value, scenario);
+  if (key == "close") return applyOption("--close-at", value, fromUtf8, scenario);
+  if (key == "windows" || key == "room" || key == "channel" || key == "menu" || key == "preload" ||
+      key == "filler" || key == "copy") {
+    return applyOption("--" + key, value, fromUtf8, scenario);
   }
   return "unknown scenario line '" + line + "'";
-}
-
-Text noticeLine(const Text& name, const Text& channel) {
-  return gbk(client::kNoticeLeftMarker) + name + gbk(client::kNoticeRightMarker) + channel + "]";
 }
 
 Text preloadName(int index) {

@@ -48,8 +48,15 @@ std::string pictureBytes() {
   return bytes;
 }
 
-Text channelTitle(const Scenario& scenario) {
-  return scenario.channel + " (" + scenario.room + gbk(u8") - 语音频道");
+// A text's characters as the clipboard holds them.
+template <typename String>
+std::string bytesOf(const String& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()),
+                     text.size() * sizeof(typename String::value_type));
+}
+
+std::wstring channelTitle(const Scenario& scenario) {
+  return scenario.channel + L" (" + widenGbk(scenario.room) + utf16(u8") - 语音频道");
 }
 
 // Row labels of the two menu layouts; the rows under the contract's picks are the ones the
@@ -61,8 +68,11 @@ const char8_t* const kTallMenuRows[] = {u8"发送文件", u8"清屏",     u8"复
 
 }  // namespace
 
-SimClient::SimClient(Scenario scenario, HINSTANCE instance)
+template <typename Char>
+SimClient<Char>::SimClient(Scenario scenario, HINSTANCE instance)
     : scenario_(std::move(scenario)),
+      title_(Kind::fromUtf16(channelTitle(scenario_))),
+      channelName_(Kind::fromUtf16(scenario_.channel)),
       instance_(instance),
       transcript_(scenario_.transcriptPath),
       font_(CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
@@ -77,30 +87,30 @@ SimClient::SimClient(Scenario scenario, HINSTANCE instance)
                    [](const ChatEvent& a, const ChatEvent& b) { return a.atMs < b.atMs; });
 }
 
-bool SimClient::open(int showCommand) {
-  WNDCLASSA channelClass{};
-  channelClass.style = CS_DBLCLKS;
-  channelClass.lpfnWndProc = decltype(channelWindow_)::procedure();
-  channelClass.hInstance = instance_;
-  channelClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  channelClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  channelClass.lpszClassName = client::kChannelWindowClass;
-  WNDCLASSA menuClass = channelClass;
-  menuClass.style = CS_SAVEBITS;
-  menuClass.lpfnWndProc = decltype(menuWindow_)::procedure();
-  menuClass.hbrBackground = GetSysColorBrush(COLOR_MENU);
-  menuClass.lpszClassName = kMenuWindowClass;
-  if (!RegisterClassA(&channelClass) || !RegisterClassA(&menuClass)) return false;
+template <typename Char>
+bool SimClient<Char>::open(int showCommand) {
+  const ClassShape channelClass{client::kChannelWindowClass, CS_DBLCLKS,
+                                decltype(channelWindow_)::procedure(),
+                                GetSysColorBrush(COLOR_BTNFACE)};
+  const ClassShape menuClass{kMenuWindowClass, CS_SAVEBITS, decltype(menuWindow_)::procedure(),
+                             GetSysColorBrush(COLOR_MENU)};
+  if (!Kind::registerClass(channelClass, instance_) || !Kind::registerClass(menuClass, instance_))
+    return false;
 
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRect(&frame, style, FALSE);
-  channel_ = CreateWindowExA(0, client::kChannelWindowClass, channelTitle(scenario_).c_str(), style,
-                             0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                             nullptr, instance_, &channelWindow_);
+  const WindowShape channelShape{0,
+                                 client::kChannelWindowClass,
+                                 style,
+                                 frame.right - frame.left,
+                                 frame.bottom - frame.top,
+                                 nullptr};
+  channel_ = Kind::createWindow(channelShape, title_, instance_, &channelWindow_);
   if (!channel_) return false;
-  menu_ = CreateWindowExA(WS_EX_TOOLWINDOW, kMenuWindowClass, "", WS_POPUP | WS_BORDER, 0, 0, 156,
-                          158, channel_, nullptr, instance_, &menuWindow_);
+  const WindowShape menuShape{WS_EX_TOOLWINDOW, kMenuWindowClass, WS_POPUP | WS_BORDER, 156, 158,
+                              channel_};
+  menu_ = Kind::createWindow(menuShape, String(), instance_, &menuWindow_);
   if (!menu_) return false;
   titleMenu();
 
@@ -111,7 +121,9 @@ bool SimClient::open(int showCommand) {
   return true;
 }
 
-LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+template <typename Char>
+auto SimClient<Char>::onChannelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    -> Handled {
   switch (message) {
     case WM_TIMER:
       if (wParam == kScheduleTimer) deliverDueEvents();
@@ -130,7 +142,7 @@ LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LP
       break;
     case WM_CHAR:
       // A posted character has no repeat count; one that a key press made is that key's.
-      if (LOWORD(lParam) == 0) transcript_.record("char", hexOf(charBytes(wParam)));
+      if (LOWORD(lParam) == 0) transcript_.record("char", hexOf(Kind::gbkBytes(wParam)));
       onChar(wParam);
       return 0;
     case kShowCuedLineMessage:
@@ -163,10 +175,12 @@ LRESULT SimClient::onChannelMessage(HWND window, UINT message, WPARAM wParam, LP
       PostQuitMessage(0);
       return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return std::nullopt;
 }
 
-LRESULT SimClient::onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+template <typename Char>
+auto SimClient<Char>::onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    -> Handled {
   switch (message) {
     case WM_LBUTTONDOWN:
       onMenuClick(pointOf(lParam));
@@ -186,10 +200,11 @@ LRESULT SimClient::onMenuMessage(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     }
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return std::nullopt;
 }
 
-bool SimClient::onKey(UINT message, WPARAM key) {
+template <typename Char>
+bool SimClient<Char>::onKey(UINT message, WPARAM key) {
   const bool down = message == WM_KEYDOWN;
   if (down && (key == VK_RETURN || key == VK_TAB)) {
     transcript_.record("key", key == VK_RETURN ? "enter" : "tab");
@@ -210,26 +225,22 @@ bool SimClient::onKey(UINT message, WPARAM key) {
   return false;
 }
 
-void SimClient::onChar(WPARAM code) {
+template <typename Char>
+void SimClient<Char>::onChar(WPARAM code) {
   if (!inputFocused_ || code < 0x20) return;  // control characters come from the keys above
-  input_ += charBytes(code);
+  input_ += Kind::character(code);
   invalidate();
 }
 
-// A GBK lead byte comes alone, followed by its trail byte, or the whole character at once.
-Text SimClient::charBytes(WPARAM code) {
-  if (code <= 0xFF) return Text(1, static_cast<char>(code));
-  const wchar_t wide = static_cast<wchar_t>(code);
-  return narrowGbk(&wide, 1);
-}
-
-void SimClient::onChannelClick(POINT point) {
+template <typename Char>
+void SimClient<Char>::onChannelClick(POINT point) {
   inputFocused_ = contains(kInputArea, point);
   SetFocus(channel_);
   invalidate();
 }
 
-void SimClient::onMenuClick(POINT point) {
+template <typename Char>
+void SimClient<Char>::onMenuClick(POINT point) {
   if (!IsWindowVisible(menu_)) return;  // only a menu that a right click opened takes a pick
   const int row =
       point.y < menuShape_.rowTop ? -1 : (point.y - menuShape_.rowTop) / menuShape_.rowHeight;
@@ -243,20 +254,19 @@ void SimClient::onMenuClick(POINT point) {
   hideMenu();
 }
 
-void SimClient::preload() {
-  for (int i = 0; i < scenario_.preload; ++i) {
-    const Text name = preloadName(i);
-    chat_.push_back(noticeLine(name, scenario_.channel));
-    transcript_.record("notice", name);
-  }
+template <typename Char>
+void SimClient<Char>::preload() {
+  for (int i = 0; i < scenario_.preload; ++i) showNotice(Kind::fromGbk(preloadName(i)));
   std::size_t filled = 0;
   for (int i = 0; filled < scenario_.fillerBytes; ++i) {
-    chat_.push_back(fillerLine(i));
-    filled += chat_.back().size() + 2;  // with the line end of the copy
+    const Text line = fillerLine(i);
+    chat_.push_back(Kind::fromGbk(line));
+    filled += line.size() + 2;  // with the line end of the copy
   }
 }
 
-void SimClient::deliverDueEvents() {
+template <typename Char>
+void SimClient<Char>::deliverDueEvents() {
   const std::int64_t now = transcript_.elapsedMs();
   bool changed = false;
   for (; nextEvent_ < scenario_.events.size() && scenario_.events[nextEvent_].atMs <= now;
@@ -265,25 +275,39 @@ void SimClient::deliverDueEvents() {
     changed = true;
   }
   if (changed) invalidate();
-  if (scenario_.closeAtMs && now >= *scenario_.closeAtMs) PostMessageA(channel_, WM_CLOSE, 0, 0);
+  if (scenario_.closeAtMs && now >= *scenario_.closeAtMs) PostMessageW(channel_, WM_CLOSE, 0, 0);
 }
 
-void SimClient::showCuedLine() {
+template <typename Char>
+void SimClient<Char>::showCuedLine() {
   if (nextCued_ >= cued_.size()) return;
   showLine(cued_[nextCued_++]);
   invalidate();
 }
 
-void SimClient::showLine(const ChatEvent& event) {
-  appendChat(event.isNotice ? noticeLine(event.text, scenario_.channel) : event.text);
-  transcript_.record(event.isNotice ? "notice" : "say", event.text);
+template <typename Char>
+void SimClient<Char>::showLine(const ChatEvent& event) {
+  const String text = Kind::fromUtf16(event.text);
+  if (event.isNotice) return showNotice(text);
+  appendChat(text);
+  transcript_.record("say", Kind::utf8(text));
 }
 
-void SimClient::appendChat(const Text& line) {
+// The entry notice as the client shows it.
+template <typename Char>
+void SimClient<Char>::showNotice(const String& name) {
+  appendChat(Kind::literal(client::kNoticeLeftMarker) + name +
+             Kind::literal(client::kNoticeRightMarker) + channelName_ + Char(']'));
+  transcript_.record("notice", Kind::utf8(name));
+}
+
+template <typename Char>
+void SimClient<Char>::appendChat(const String& line) {
   chat_.push_back(line);
 }
 
-SimClient::MenuShape SimClient::nextMenuShape() {
+template <typename Char>
+auto SimClient<Char>::nextMenuShape() -> MenuShape {
   const auto shapeOf = [](const client::MenuLayout& layout, int rowTop, int rowHeight) {
     return MenuShape{layout.width,
                      layout.height,
@@ -308,7 +332,8 @@ SimClient::MenuShape SimClient::nextMenuShape() {
 
 // A right click while the menu shows closes it and opens it anew, as a popup menu does; a menu
 // that no pick closes (one of a wrong size) would otherwise stay for good.
-void SimClient::openMenu() {
+template <typename Char>
+void SimClient<Char>::openMenu() {
   if (scenario_.menu == MenuMode::Never) return hideMenu();
   menuShape_ = nextMenuShape();
   ++menusOpened_;
@@ -321,55 +346,65 @@ void SimClient::openMenu() {
                      std::to_string(menuShape_.width) + "x" + std::to_string(menuShape_.height));
 }
 
-void SimClient::hideMenu() {
+template <typename Char>
+void SimClient<Char>::hideMenu() {
   ShowWindow(menu_, SW_HIDE);
 }
 
 // A lookup by class and title finds hidden windows too: a client whose menu never opens must
 // have no window titled as the menu, or the lookup would find the hidden one and click it.
-void SimClient::titleMenu() {
+template <typename Char>
+void SimClient<Char>::titleMenu() {
   const bool opens = scenario_.menu != MenuMode::Never;
-  SetWindowTextA(menu_, opens ? gbk(client::kMenuTitle).c_str() : "");
+  Kind::setTitle(menu_, opens ? Kind::literal(client::kMenuTitle) : String());
 }
 
-void SimClient::copyChat() {
+template <typename Char>
+void SimClient<Char>::copyChat() {
   if (copyStage_ != CopyStage::Armed) return;
   copyStage_ = CopyStage::Idle;
   const bool picture = scenario_.copy == CopyMode::Picture;
-  const std::string bytes = picture ? pictureBytes() : chatText();
-  if (putOnClipboard(picture ? CF_DIB : CF_TEXT, bytes)) {
+  const std::string bytes = picture ? pictureBytes() : bytesOf(chatText());
+  if (putOnClipboard(picture ? CF_DIB : Kind::kTextFormat, bytes)) {
     transcript_.record("copy", std::to_string(bytes.size()));
   }
 }
 
-Text SimClient::chatText() const {
-  std::size_t size = scenario_.copyTail.size();
-  for (const Text& line : chat_) size += line.size() + 2;
-  Text text;
+template <typename Char>
+auto SimClient<Char>::chatText() const -> String {
+  const String tail = Kind::fromGbk(scenario_.copyTail);
+  const Char lineEnd[] = {Char('\r'), Char('\n')};
+  std::size_t size = tail.size();
+  for (const String& line : chat_) size += line.size() + 2;
+  String text;
   text.reserve(size);
-  for (const Text& line : chat_) text.append(line).append("\r\n");
-  return text.append(scenario_.copyTail);
+  for (const String& line : chat_) text.append(line).append(lineEnd, 2);
+  return text.append(tail);
 }
 
-// The bytes and a NUL after them as the clipboard's only format; false when it was busy.
-bool SimClient::putOnClipboard(UINT format, const std::string& bytes) const {
+// The bytes and a NUL character after them as the clipboard's only format (the system derives
+// the other text formats); false when it was busy.
+template <typename Char>
+bool SimClient<Char>::putOnClipboard(UINT format, const std::string& bytes) const {
   ScopedClipboard clipboard(channel_);
-  return clipboard.isOpen() && EmptyClipboard() && putClipboardBytes(format, bytes + '\0');
+  return clipboard.isOpen() && EmptyClipboard() &&
+         putClipboardBytes(format, bytes + std::string(sizeof(Char), '\0'));
 }
 
-void SimClient::sendInputLine() {
+template <typename Char>
+void SimClient<Char>::sendInputLine() {
   if (input_.empty()) return;
-  appendChat(gbk(u8"我：") + input_);
-  transcript_.record("sent", input_);
+  appendChat(Kind::literal(u8"我：") + input_);
+  transcript_.record("sent", Kind::utf8(input_));
   input_.clear();
   invalidate();
 }
 
-void SimClient::paintChannel(HDC dc) const {
+template <typename Char>
+void SimClient<Char>::paintChannel(HDC dc) const {
   HGDIOBJ oldFont = SelectObject(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
-  const Text header = channelTitle(scenario_) + gbk(u8"    在线聊天");
-  TextOutA(dc, kChatArea.left, 12, header.c_str(), static_cast<int>(header.size()));
+  Kind::textOut(dc, kChatArea.left, 12, title_ + Kind::literal(u8"    在线聊天"));
 
   FillRect(dc, &kChatArea, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   const int visibleLines = (kChatArea.bottom - kChatArea.top - 8) / kLineHeight;
@@ -377,35 +412,38 @@ void SimClient::paintChannel(HDC dc) const {
       chat_.size() > static_cast<std::size_t>(visibleLines) ? chat_.size() - visibleLines : 0;
   int y = kChatArea.top + 4;
   for (std::size_t i = first; i < chat_.size(); ++i, y += kLineHeight) {
-    TextOutA(dc, kChatArea.left + 6, y, chat_[i].c_str(), static_cast<int>(chat_[i].size()));
+    Kind::textOut(dc, kChatArea.left + 6, y, chat_[i]);
   }
 
   FillRect(dc, &kInputArea, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   FrameRect(dc, &kInputArea,
             static_cast<HBRUSH>(GetStockObject(inputFocused_ ? BLACK_BRUSH : GRAY_BRUSH)));
-  const Text shown = input_ + (inputFocused_ ? "|" : "");
-  TextOutA(dc, kInputArea.left + 6, kInputArea.top + 14, shown.c_str(),
-           static_cast<int>(shown.size()));
+  const String shown = inputFocused_ ? input_ + Char('|') : input_;
+  Kind::textOut(dc, kInputArea.left + 6, kInputArea.top + 14, shown);
   SelectObject(dc, oldFont);
 }
 
-void SimClient::paintMenu(HDC dc) const {
+template <typename Char>
+void SimClient<Char>::paintMenu(HDC dc) const {
   HGDIOBJ oldFont = SelectObject(dc, font_.get());
   SetBkMode(dc, TRANSPARENT);
   const bool tall = menuShape_.height == client::kMenuLayouts[1].height;
   const auto* rows = tall ? std::begin(kTallMenuRows) : std::begin(kShortMenuRows);
   const auto count = tall ? std::size(kTallMenuRows) : std::size(kShortMenuRows);
   for (std::size_t row = 0; row < count; ++row) {
-    const Text label = gbk(rows[row]);
     const int y = menuShape_.rowTop + static_cast<int>(row) * menuShape_.rowHeight + 2;
     if (y + menuShape_.rowHeight > menuShape_.height) break;
-    TextOutA(dc, 24, y, label.c_str(), static_cast<int>(label.size()));
+    Kind::textOut(dc, 24, y, Kind::literal(rows[row]));
   }
   SelectObject(dc, oldFont);
 }
 
-void SimClient::invalidate() const {
+template <typename Char>
+void SimClient<Char>::invalidate() const {
   InvalidateRect(channel_, nullptr, TRUE);
 }
+
+template class SimClient<char>;
+template class SimClient<wchar_t>;
 
 }  // namespace brindel::sim

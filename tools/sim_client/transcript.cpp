@@ -4,21 +4,8 @@
 
 #include <cstdio>
 
-#include "engine/gbk.h"
-
 namespace brindel::sim {
 namespace {
-
-std::string utf8FromGbk(const Text& text) {
-  const std::wstring wide = widenGbk(text);
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
 
 std::string localTimeText() {
   SYSTEMTIME now;
@@ -39,11 +26,10 @@ std::int64_t Transcript::elapsedMs() const {
   return static_cast<std::int64_t>(GetTickCount64() - startTicks_);
 }
 
-void Transcript::record(const char* event, const Text& gbkText) {
+void Transcript::record(const char* event, const std::string& utf8Text) {
   if (!file_.is_open()) return;
   // Flushed at once: the readers look at the file while the client runs, and it may be killed.
-  file_ << elapsedMs() << '\t' << localTimeText() << '\t' << event << '\t' << utf8FromGbk(gbkText)
-        << '\n'
+  file_ << elapsedMs() << '\t' << localTimeText() << '\t' << event << '\t' << utf8Text << '\n'
         << std::flush;
 }
 

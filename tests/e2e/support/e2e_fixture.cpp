@@ -2,6 +2,7 @@
 
 #include "base/scoped_win.h"
 #include "engine/gbk.h"
+#include "tools/sim_client/hex_bytes.h"
 
 namespace brindel::e2e {
 
@@ -16,6 +17,16 @@ std::vector<std::string> EndToEndTest::noticesAt(int ms,
   for (std::u8string_view name : names) {
     options.push_back("--notice");
     options.push_back(std::to_string(ms) + ":" + gbk(name));
+  }
+  return options;
+}
+
+std::vector<std::string> EndToEndTest::utf8NoticesAt(
+    int ms, std::initializer_list<std::u8string_view> names) {
+  std::vector<std::string> options;
+  for (std::u8string_view name : names) {
+    options.push_back("--notice-utf8-hex");
+    options.push_back(std::to_string(ms) + ":" + sim::hexOf(utf8(name)));
   }
   return options;
 }

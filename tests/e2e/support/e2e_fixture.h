@@ -17,6 +17,10 @@ class EndToEndTest : public ::testing::Test {
   // Notice options for the simulated client: each name announced at the given time (ms).
   static std::vector<std::string> noticesAt(int ms,
                                             std::initializer_list<std::u8string_view> names);
+  // The same for names that may hold characters GBK lacks (an emoji): given as UTF-8, shown
+  // whole by a Unicode client.
+  static std::vector<std::string> utf8NoticesAt(int ms,
+                                                std::initializer_list<std::u8string_view> names);
 
   const std::string room_ = freshRoomNumber();
 };

@@ -147,6 +147,11 @@ void SimClientProgram::sendControl(UINT message, WPARAM wParam) const {
       << "the simulated client did not answer";
 }
 
+std::vector<std::string> ansiClient(std::vector<std::string> options) {
+  options.insert(options.begin(), {"--windows", "ansi"});
+  return options;
+}
+
 BrindelProgram::BrindelProgram(const std::string& program)
     : process_(commandLine(windowsPath(program), {})) {
   if (!process_.valid()) return;

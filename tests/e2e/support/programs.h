@@ -30,8 +30,9 @@ struct TranscriptEntry {
 
 class SimClientProgram {
  public:
-  // Starts the client for the room with the options given (GBK); its transcript goes to a file
-  // named after the test and the tag (which tells apart several clients of one test).
+  // Starts the client for the room with the options given (GBK): a client of Unicode windows,
+  // as the real one, unless the options make it an ANSI one (ansiClient). Its transcript goes
+  // to a file named after the test and the tag (which tells apart several clients of one test).
   SimClientProgram(const std::string& room, const std::vector<std::string>& options,
                    const std::string& tag = {});
 
@@ -43,7 +44,7 @@ class SimClientProgram {
   // Waits until the transcript holds at least count entries of the event.
   bool waitFor(const std::string& event, std::size_t count, DWORD timeoutMs) const;
   // The bytes (GBK) of the characters posted to the channel window before each Enter pressed
-  // in it, one text per Enter, in order.
+  // in it, one text per Enter, in order, whichever kind of window got them.
   std::vector<Text> typedLines() const;
 
   // Changes of the running client; each returns once the client has made it.
@@ -58,6 +59,10 @@ class SimClientProgram {
   std::string transcriptPath_;
   ChildProcess process_;
 };
+
+// The options with those that make the client one of ANSI windows: GBK chat, a CF_TEXT copy,
+// each byte of a posted GBK character a WM_CHAR of its own.
+std::vector<std::string> ansiClient(std::vector<std::string> options);
 
 class BrindelProgram {
  public:

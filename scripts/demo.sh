@@ -3,7 +3,8 @@
 # runs the simulated client with a channel where several users arrive over some seconds,
 # starts Brindel, operates it as a user would, lets it greet the arrivals, prints what was
 # sent and writes a screenshot of each window.
-# Usage: scripts/demo.sh [OUTPUT_DIR]   (default: build/<arch>/demo)
+# Usage: [BRINDEL_CODE_PAGE=936|1252|950] scripts/demo.sh [OUTPUT_DIR]   (default: build/<arch>/demo)
+# BRINDEL_CODE_PAGE runs every program as on a Windows of that system code page (default 936).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -98,11 +99,13 @@ for pid in "$brindel_pid" "$client_pid"; do
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 done
 
-greeted=$(awk -F'\t' '$3 == "sent" && match($4, /【.*】/) { print substr($4, RSTART, RLENGTH) }' \
-  "$transcript" | sort -u | wc -l)
-if [ "$greeted" -lt "$arrivals" ]; then
-  echo "demo: FAILED: $greeted of $arrivals arrivals were greeted (transcript: $transcript," \
-    "Brindel's output: $out/brindel.log)" >&2
+# Byte for byte: each arrival's greeting with the default texts, once.
+expected=$(awk '$2 == "notice" { print "欢迎【" $3 "】用户光临本频道" }' "$scenario" | sort -u)
+sent=$(awk -F'\t' '$3 == "sent" { print $4 }' "$transcript" | sort)
+if [ "$sent" != "$expected" ]; then
+  echo "demo: FAILED: the greetings sent differ from the $arrivals expected (transcript:" \
+    "$transcript, Brindel's output: $out/brindel.log):" >&2
+  diff <(echo "$expected") <(echo "$sent") | sed 's/^/  /' >&2 || true
   exit 1
 fi
-echo "demo: all $arrivals arrivals were greeted"
+echo "demo: all $arrivals arrivals were greeted, each once, byte for byte (code page ${BRINDEL_CODE_PAGE:-936})"

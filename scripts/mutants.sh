@@ -46,16 +46,18 @@ ui/main_window.cpp @@ return {"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCR
 ui/main_window.cpp @@ return {"BUTTON", child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ ^ui_design_test$
 ui/main_window.cpp @@ return {kLabelClass, child | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0}; @@ return {kLabelClass, child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0}; @@ ^ui_design_test$
 ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period / 2), nullptr); @@ ^ui_cycle_interval_test$
-ui/startup.cpp @@ ShellExecuteA(nullptr, "open", @@ ShellExecuteA(nullptr, "edit", @@ ^ui_advert_address_test$
+ui/startup.cpp @@ ShellExecuteW(nullptr, L"open", @@ ShellExecuteW(nullptr, L"edit", @@ ^ui_advert_address_test$
 ui/startup.h @@ u8"https://example.com/brindel"; @@ u8"https://example.com/brindel/"; @@ ^ui_advert_address_test$
 automation/keyboard_input.cpp @@ record.ki.time = GetTickCount(); @@ record.ki.time = 0; @@ ^automation_injected_key_test$
 automation/keyboard_input.cpp @@ AttachThreadInput(ownThread, windowThread, FALSE); @@ ; @@ ^automation_injected_key_test$
 automation/message_pump.cpp @@ constexpr double kHundredNsPerMs = 10000.0; @@ constexpr double kHundredNsPerMs = 1000.0; @@ ^automation_message_pump_test$
 automation/window_lookup.cpp @@ return findText(title, titlePart) > 0; @@ return findText(title, titlePart, std::nullopt, true) > 0; @@ ^automation_window_lookup_test$
 automation/mouse_input.cpp @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, shiftedPoint); @@ if (code == 2) post(target, WM_CONTEXTMENU, kContextMenuWParam, point); @@ ^automation_mouse_input_test$
-# Not seen from outside here: with code page 936 the OEM and the ANSI code page are the same, so
-# the system's conversion gives CF_OEMTEXT the very bytes of CF_TEXT.
-automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_TEXT); @@ HANDLE data = GetClipboardData(CF_OEMTEXT); @@ ^automation_clipboard_test$
+automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_UNICODETEXT); @@ HANDLE data = GetClipboardData(CF_TEXT); @@ ^(automation_clipboard_test|e2e_greeting_test_cp1252)$
+# Under 936 the system turns posted GBK byte pairs into the right characters; elsewhere it cannot.
+automation/keyboard_input.cpp @@ if (IsWindowUnicode(window)) { @@ if (false) { @@ ^(automation_keyboard_input_test_cp1252|e2e_greeting_test_cp(1252|950))$
+engine/gbk.cpp @@ if (pair) ++i; @@ ; @@ ^(engine_gbk_test|e2e_greeting_test)$
+engine/gbk.cpp @@ return widen(kGbkCodePage, text.data(), static_cast<int>(text.size())); @@ return widen(CP_ACP, text.data(), static_cast<int>(text.size())); @@ ^(e2e_greeting_test_cp(1252|950)|ui_design_test_cp1252)$
 tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
 driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$

@@ -113,12 +113,12 @@ TEST_F(ClipboardFaultTest, GreetsTheFewEntrantsOfATenMebibyteChat) {
 }
 
 // The copy stops after the lead byte B0 of a character whose trail byte never comes, in an
-// unfinished notice.
+// unfinished notice: only an ANSI program's copy can.
 TEST_F(ClipboardFaultTest, GreetsTheCompleteNoticesOfACopyEndingInALoneLeadByte) {
   const std::string tail = sim::hexOf(gbk(u8"通知： [陈") + "\xB0");
-  SimClientProgram client(
-      room_,
-      joined({noticesAt(0, {u8"陈一", u8"陈二"}), {"--copy-tail", tail}, cuedNotices({u8"陈三"})}));
+  SimClientProgram client(room_, ansiClient(joined({noticesAt(0, {u8"陈一", u8"陈二"}),
+                                                    {"--copy-tail", tail},
+                                                    cuedNotices({u8"陈三"})})));
   BrindelProgram brindel;
   ASSERT_TRUE(startsAndGreets(client, brindel, 2));
   EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"陈三"));

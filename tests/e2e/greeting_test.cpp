@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/gbk.h"
 #include "support/e2e_fixture.h"
 
 namespace brindel::e2e {
@@ -73,6 +74,28 @@ TEST_F(GreetingTest, StopForgetsTheGreetedSoThatTheNextStartGreetsAgain) {
   ASSERT_TRUE(client.waitFor("sent", 2, kGreetingTimeoutMs));
   EXPECT_THAT(client.textsOf("sent"), ElementsAre(greetingFor(u8"赵六"), greetingFor(u8"赵六")));
   EXPECT_EQ(brindel.logRowCount(), 2);
+}
+
+// GBK has no cat face: Brindel greets the name with one "?" in its place and the rest of the
+// line whole, logs it so, and greets it once.
+TEST_F(GreetingTest, ANameWithACharacterOutsideGbkIsGreetedWithAQuestionMarkInItsPlace) {
+  SimClientProgram client(room_, utf8NoticesAt(0, {u8"小🐱明", u8"李四"}));
+  ASSERT_TRUE(client.waitForWindow());
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.startReception(room_);
+
+  ASSERT_TRUE(client.waitFor("sent", 2, kGreetingTimeoutMs));
+  ASSERT_TRUE(client.waitFor("copy", client.countOf("copy") + 4, kGreetingTimeoutMs));
+  EXPECT_THAT(client.textsOf("sent"), ElementsAre(utf8(u8"欢迎【小?明】用户光临本频道"),
+                                                  utf8(u8"欢迎【李四】用户光临本频道")));
+  EXPECT_THAT(client.typedLines(),
+              ElementsAre(Text("\xBB\xB6\xD3\xAD\xA1\xBE\xD0\xA1?\xC3\xF7\xA1\xBF\xD3\xC3\xBB\xA7"
+                               "\xB9\xE2\xC1\xD9\xB1\xBE\xC6\xB5\xB5\xC0"),
+                          gbk(u8"欢迎【李四】用户光临本频道")));
+  EXPECT_EQ(brindel.logRowCount(), 2);
+  EXPECT_EQ(brindel.logCell(0, 2), gbk(u8"欢迎【小?明】用户光临本频道"));
+  EXPECT_EQ(brindel.text(ControlId::超级编辑框1), gbk(u8"小?明\r\n李四\r\n"));
 }
 
 }  // namespace

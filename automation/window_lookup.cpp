@@ -1,14 +1,11 @@
 #include "automation/window_lookup.h"
 
-#include <algorithm>
-#include <cwchar>
-
+#include "base/window_text.h"
 #include "engine/gbk.h"
 
 namespace brindel {
 namespace {
 
-constexpr int kTitleBufferSize = 256;
 constexpr std::size_t kLongestTitleBytes = 255;
 
 // Names and titles are read and matched through the Unicode calls: through the ANSI ones a
@@ -41,13 +38,7 @@ bool titleContains(const Text& title, const Text& titlePart) {
 }  // namespace
 
 Text windowTitle(HWND window) {
-  // 255 units make at least 255 bytes.
-  wchar_t buffer[kTitleBufferSize] = {};
-  // A failed call may leave anything in the buffer: only the units it reports are a title.
-  const int copied = GetWindowTextW(window, buffer, kTitleBufferSize);
-  if (copied <= 0) return {};
-  const int length = static_cast<int>(wcsnlen(buffer, std::min(copied, kTitleBufferSize - 1)));
-  return cutToWholeCharacters(narrowGbk(buffer, length), kLongestTitleBytes);
+  return cutToWholeCharacters(windowText(window), kLongestTitleBytes);
 }
 
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className) {

@@ -5,9 +5,8 @@
 #include <algorithm>
 
 #include "base/scoped_win.h"
+#include "contract/control_table.h"
 #include "engine/gbk.h"
-#include "ui/control_table.h"
-#include "ui/startup.h"
 
 namespace brindel::driver {
 namespace {

@@ -5,22 +5,15 @@
 #include <climits>
 #include <utility>
 
+#include "base/window_text.h"
+#include "contract/control_table.h"
 #include "engine/gbk.h"
-#include "ui/control_table.h"
 
 namespace brindel {
 namespace {
 
-// The controls are Unicode windows: their texts cross to GBK here, whatever the system's
+// The controls are Unicode windows: their texts cross from GBK here, whatever the system's
 // code page.
-Text windowText(HWND control) {
-  const int capacity = GetWindowTextLengthW(control);
-  if (capacity <= 0) return {};
-  std::wstring text(static_cast<size_t>(capacity) + 1, L'\0');
-  const int length = GetWindowTextW(control, text.data(), capacity + 1);
-  return narrowGbk(text.data(), length);
-}
-
 void setWindowText(HWND control, const Text& text) {
   SetWindowTextW(control, widenGbk(text).c_str());
 }

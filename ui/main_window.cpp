@@ -40,9 +40,15 @@ KindStyle styleOf(ControlKind kind) {
   return {nullptr, 0, 0};
 }
 
+// The buttons' font as the window design gives it.
 HFONT createButtonFont() {
-  return CreateFontW(-16, 0, 0, 0, 700, FALSE, FALSE, FALSE, 134, 3, 2, 1, 0x31,
-                     utf16(u8"楷体").c_str());
+  constexpr int kCharacterHeight = -16;  // negative: the characters' height, not the cell's
+  constexpr int kAverageWidth = 0;       // the font's own for that height
+  constexpr int kBold = FW_BOLD;
+  constexpr DWORD kPitchAndFamily = FF_MODERN | FIXED_PITCH;  // 0x31
+  return CreateFontW(kCharacterHeight, kAverageWidth, 0, 0, kBold, FALSE, FALSE, FALSE,
+                     GB2312_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                     kPitchAndFamily, utf16(u8"楷体").c_str());
 }
 
 void addLogColumns(HWND list) {

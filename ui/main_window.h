@@ -10,10 +10,10 @@
 
 #include "base/base_window.h"
 #include "base/scoped_gdi.h"
+#include "contract/control_table.h"
 #include "engine/ports.h"
 #include "engine/reception_cycle.h"
 #include "textwork/notice_names.h"
-#include "ui/control_table.h"
 #include "ui/control_view.h"
 #include "ui/reception_switch.h"
 

@@ -4,14 +4,14 @@ namespace brindel {
 
 void ReceptionSwitch::startReception() {
   controls_.switchEnabled(controls::kStartButton, controls::kStopButton);
-  stopped_ = 0;
+  stopped_ = false;
   controls_.setTimerPeriod(readInteger(controls_.readText(controls::kPeriodBox)));
 }
 
 // The timer keeps ticking; each tick sees the flag and returns at once.
 void ReceptionSwitch::stopReception() {
   controls_.switchEnabled(controls::kStopButton, controls::kStartButton);
-  stopped_ = 1;
+  stopped_ = true;
   controls_.writeText(controls::kHistoryBox, Text());
 }
 

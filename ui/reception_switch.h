@@ -15,11 +15,11 @@ class ReceptionSwitch {
   void startReception();
   void stopReception();
   void applyAlwaysOnTop();
-  bool isStopped() const { return stopped_ == 1; }
+  bool isStopped() const { return stopped_; }
 
  private:
   ControlView& controls_;
-  std::int32_t stopped_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace brindel

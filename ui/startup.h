@@ -6,13 +6,13 @@
 
 #include <string_view>
 
+#include "contract/control_table.h"
 #include "engine/ports.h"
 
 namespace brindel {
 
 inline constexpr std::u8string_view kAdvertAddress = u8"https://example.com/brindel";
 inline constexpr std::u8string_view kNoticeText = u8"低价优惠，各种业务点击确定进入";
-inline constexpr std::u8string_view kNoticeTitle = u8"信息：";
 
 // The window's created event: the notice box, then the browser on the advertising address.
 void showStartupNotice();

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <random>
 
+#include "contract/control_table.h"
 #include "driver/brindel_driver.h"
 #include "engine/gbk.h"
-#include "ui/control_table.h"
 
 #include "support/fault_fixture.h"
 

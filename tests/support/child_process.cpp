@@ -82,11 +82,6 @@ CommandResult runCommand(const std::string& commandLine, const std::string& outp
   return result;
 }
 
-Text windowText(HWND window) {
-  wchar_t text[512] = {};
-  return narrowGbk(text, GetWindowTextW(window, text, static_cast<int>(std::size(text))));
-}
-
 namespace {
 
 struct TopWindowSearch {

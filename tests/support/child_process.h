@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/scoped_win.h"
+#include "base/window_text.h"
 #include "driver/brindel_driver.h"
 #include "engine/text.h"
 
@@ -57,7 +58,6 @@ CommandResult runCommand(const std::string& commandLine, const std::string& outp
 
 // Top-level windows of a process whose class is className (any when null).
 std::vector<HWND> topWindowsOf(DWORD processId, const char* className = nullptr);
-// The window's title, read as UTF-16, in GBK.
-Text windowText(HWND window);
+using brindel::windowText;
 
 }  // namespace brindel::test_support

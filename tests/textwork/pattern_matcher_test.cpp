@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/gbk.h"
 
 namespace brindel {
@@ -151,23 +153,26 @@ TEST(PatternMatcher, OperationsAreVirtualInTheirSlotOrder) {
   EXPECT_TRUE(std::has_virtual_destructor_v<PatternMatcher>);
 }
 
+// On a thread of its own: the test program's main thread holds COM for its life.
 TEST(PatternMatcher, ComInitialisationIsBalanced) {
-  {
-    PatternMatcher matcher;
-    matcher.search("a", "a");
-    auto copy = matcher.clone();
-  }
-  // Had a matcher left an initialisation behind, this would be S_FALSE.
-  const HRESULT first = CoInitialize(nullptr);
-  EXPECT_EQ(first, S_OK);
-  {
-    PatternMatcher inside;  // nests inside the thread's own initialisation
-    EXPECT_TRUE(inside.search("a", "a"));
-  }
-  CoUninitialize();
-  const HRESULT again = CoInitialize(nullptr);
-  EXPECT_EQ(again, S_OK);
-  CoUninitialize();
+  std::thread([] {
+    {
+      PatternMatcher matcher;
+      matcher.search("a", "a");
+      auto copy = matcher.clone();
+    }
+    // Had a matcher left an initialisation behind, this would be S_FALSE.
+    const HRESULT first = CoInitialize(nullptr);
+    EXPECT_EQ(first, S_OK);
+    {
+      PatternMatcher inside;  // nests inside the thread's own initialisation
+      EXPECT_TRUE(inside.search("a", "a"));
+    }
+    CoUninitialize();
+    const HRESULT again = CoInitialize(nullptr);
+    EXPECT_EQ(again, S_OK);
+    CoUninitialize();
+  }).join();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/com.h"
 #include "tools/brindel_check/client_check.h"
 #include "tools/console/console_io.h"
 
@@ -26,6 +27,8 @@ int usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The names are read with the automation objects, as Brindel reads them: COM held meanwhile.
+  const brindel::com::ScopedComInit com;
   brindel::check::Options options;
   bool haveRoom = false;
   for (const brindel::Text& argument : brindel::console::gbkArguments(argc, argv)) {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
+#include "contract/control_table.h"
 #include "driver/brindel_driver.h"
 #include "tools/console/console_io.h"
-#include "ui/control_table.h"
 
 namespace {
 

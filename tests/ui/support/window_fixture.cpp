@@ -22,14 +22,6 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
   return true;
 }
 
-// Texts are read through the Unicode calls, so that what the window shows is checked the same
-// under any system code page.
-Text windowText(HWND window) {
-  wchar_t buffer[1024] = {};
-  const int length = GetWindowTextW(window, buffer, static_cast<int>(std::size(buffer)));
-  return narrowGbk(buffer, length);
-}
-
 void setWindowText(HWND window, const Text& text) {
   SetWindowTextW(window, widenGbk(text).c_str());
 }

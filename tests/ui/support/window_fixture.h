@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/window_text.h"
 #include "tests/fakes/fake_ports.h"
 #include "ui/main_window.h"
 
@@ -21,7 +22,6 @@ void pumpFor(int milliseconds);
 // Pumps until the condition holds or the time is up; answers the condition.
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds);
 
-Text windowText(HWND window);
 void setWindowText(HWND window, const Text& text);
 std::string classOf(HWND window);
 DWORD styleOf(HWND window);

@@ -1,6 +1,8 @@
 #pragma once
-// The main window as a table: every control with its kind, place, size, text at start and
-// role, in creation order. The window is built from this table and its tests read it back.
+// What other programs rely on of Brindel's window, and how the window is built: every control
+// with its kind, place, size, text at start and role, in creation order; the caption, the
+// labels' trigger message and the start-up notice's title. The window is built from this table
+// and the driver finds its controls by it.
 
 #include <array>
 #include <string_view>
@@ -52,6 +54,7 @@ struct ControlSpec {
 };
 
 inline constexpr std::u8string_view kWindowCaption = u8"Brindel ";
+inline constexpr std::u8string_view kNoticeTitle = u8"信息：";
 inline constexpr ControlSize kWindowSize{655, 485};
 inline constexpr std::u8string_view kDefaultRoomNumber = u8"58300217";
 inline constexpr std::u8string_view kNewLabelText = u8"标签";

@@ -81,22 +81,41 @@ class ReceptionCycle::Tick {
     // The chord goes to whichever window is in front: without the client there, nobody gets it.
     if (!client_.bringToFront(channel_) || abandoned()) return std::nullopt;
     const std::uint32_t before = client_.clipboardSequence();
+    // The client's copy replaces what the person copied last: it is kept first (a copy that
+    // would lose it is not made), and given back once the chat has been read.
+    if (!client_.keepPersonsClipboard(channel_)) return std::nullopt;
     client_.pressChord(client::kCopyKey, client::kControlKey);
-    return awaitCopy(before);
+    std::optional<Text> chat = awaitCopy(before);
+    if (!abandoned()) client_.givePersonsClipboardBack(channel_);
+    return chat;
   }
 
   // Without a change the clipboard still holds an older copy (or whatever the person copied
   // last): no names are read from it. After the change the client may still hold the
   // clipboard open, writing (its number changes more than once a copy): an empty read is tried
-  // again within the same bound.
+  // again within the same bound. A copy that another program made meanwhile does not end the
+  // wait: the client's own usually follows within the bound, and this tick's names with it.
   std::optional<Text> awaitCopy(std::uint32_t before) {
     for (std::int32_t waited = 0;; waited += kCopyPollMs) {
-      if (client_.clipboardSequence() != before) {
-        Text chat = client_.clipboardText();
-        if (!chat.empty()) return chat;
+      const std::uint32_t sequence = client_.clipboardSequence();
+      if (sequence != before) {
+        if (std::optional<Text> chat = clientsCopy(sequence)) return chat;
       }
       if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return std::nullopt;
     }
+  }
+
+  // The chat, when the clipboard at this number holds the client's own copy with text. Another
+  // program's copy is the person's: kept to be given back, never read. A change during the read
+  // may have put the person's copy in place of the client's: nothing is read then.
+  std::optional<Text> clientsCopy(std::uint32_t sequence) {
+    if (!client_.clipboardOwnedByProcessOf(channel_)) {
+      client_.keepPersonsClipboard(channel_);
+      return std::nullopt;
+    }
+    Text chat = client_.clipboardText();
+    if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt;
+    return chat;
   }
 
   // Right-clicks the chat until the menu shows in a known size, then clicks its item.

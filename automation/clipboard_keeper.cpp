@@ -184,6 +184,30 @@ bool put(const KeptFormat& kept) {
   }
 }
 
+// Another program may hold the clipboard open for a moment (a paste, a clipboard viewer reading
+// each change): it is tried again for a few milliseconds. The holder may itself be waiting for
+// this thread, to tell the window that owns the clipboard to let go of it: the messages sent to
+// this thread are answered between the tries, and no other.
+constexpr int kOpenAttempts = 6;
+constexpr DWORD kOpenRetryMs = 2;
+
+void answerSentMessages(DWORD forMs) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, forMs, QS_SENDMESSAGE);
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+// The work's result with the clipboard held open by the window; nothing when it stayed busy.
+template <typename Work>
+auto withClipboard(HWND window, Work work) -> std::optional<decltype(work())> {
+  for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+    if (attempt > 1) answerSentMessages(kOpenRetryMs);
+    const ScopedClipboard clipboard(window);
+    if (clipboard.isOpen()) return work();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 // A window of its own owns what is put back: the system frees the data of a clipboard emptied
@@ -203,24 +227,27 @@ bool ClipboardKeeper::isPersons(HWND client) const {
 
 bool ClipboardKeeper::keep(HWND client) {
   if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true;
-  const ScopedClipboard clipboard(window_);
-  if (!clipboard.isOpen()) {
-    kept_.reset();
-    return false;
-  }
-  if (!isPersons(client)) return true;  // it changed hands before it was opened
-  kept_ = clipboardContent();
-  keptAt_ = GetClipboardSequenceNumber();
-  return true;
+  const std::optional<bool> opened = withClipboard(window_, [&] {
+    if (isPersons(client)) {  // it may have changed hands before it was opened
+      kept_ = clipboardContent();
+      keptAt_ = GetClipboardSequenceNumber();
+    }
+    return true;
+  });
+  if (!opened) kept_.reset();
+  return opened.has_value();
 }
 
 bool ClipboardKeeper::giveBack(HWND client) {
   if (!kept_) return false;
   // Looked at while the clipboard is held: a copy the person makes now waits for it.
-  const ScopedClipboard clipboard(window_);
-  if (!clipboard.isOpen() || !clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false;
-  for (const KeptFormat& format : *kept_) put(format);
-  return true;
+  return withClipboard(window_,
+                       [&] {
+                         if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false;
+                         for (const KeptFormat& format : *kept_) put(format);
+                         return true;
+                       })
+      .value_or(false);
 }
 
 }  // namespace brindel

@@ -8,90 +8,35 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "automation/clipboard.h"
-#include "automation/window_lookup.h"
-#include "engine/gbk.h"
 #include "support/test_windows.h"
-#include "tests/support/child_process.h"
 #include "tests/support/clipboard_snapshot.h"
+#include "tests/support/copying_program.h"
 
 namespace brindel {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::ChildProcess;
 using test_support::clipboardSnapshot;
 using test_support::ClipboardSnapshot;
-using test_support::commandLine;
 using test_support::emptyClipboard;
-using test_support::eventually;
 using test_support::formatsThatDiffer;
 using test_support::pastedText;
 using test_support::PlainWindow;
 using test_support::uniqueClassName;
-using test_support::windowsPath;
-using ::testing::Contains;
 using ::testing::IsEmpty;
-using ::testing::Not;
 
-constexpr UINT kCopyAgain = WM_APP + 1;  // the copying program's own message
-
-// A program that copies the formats given (support/clipboard_person) when it starts and when
-// told to; it runs until it is closed or the test ends.
-class CopyingProgram {
+// The person's program and the client: each copies the formats given, when it starts and when
+// told to.
+class CopyingProgram : public test_support::CopyingProgram {
  public:
-  explicit CopyingProgram(const std::vector<std::u8string_view>& formats) {
-    std::vector<std::string> arguments{className_};
-    for (std::u8string_view format : formats) arguments.push_back(gbk(format));
-    process_ = ChildProcess(commandLine(windowsPath(BRINDEL_CLIPBOARD_PERSON), arguments));
-    // The window gets its title once its first copy is made.
-    eventually(
-        [this] {
-          window_ = findWindowByTitlePart("copies=1 ", className_);
-          return window_ != nullptr;
-        },
-        20s);
-  }
-  ~CopyingProgram() { close(); }
-  CopyingProgram(const CopyingProgram&) = delete;
-  CopyingProgram& operator=(const CopyingProgram&) = delete;
-
-  HWND window() const { return window_; }
-  bool copied() const { return window_ != nullptr; }
-
-  // Returns once the copy is on the clipboard (false when it did not come).
-  bool copyAgain() {
-    const std::string copies = "copies=" + std::to_string(++copies_) + " ";
-    PostMessageW(window_, kCopyAgain, 0, 0);
-    return eventually([&] { return windowTitle(window_).starts_with(copies); });
-  }
-
-  // How often a reader had it render a format it had only promised.
-  int renders() const {
-    int copies = 0, renders = 0;
-    std::sscanf(windowTitle(window_).c_str(), "copies=%d renders=%d", &copies, &renders);
-    return renders;
-  }
-
-  // As a person closes it: what it copied by value stays on the clipboard, what it only
-  // promised goes with it.
-  void close() {
-    if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
-    window_ = nullptr;
-    process_.waitForExit(5000);
-  }
-
- private:
-  const std::string className_ = uniqueClassName("Copier");
-  ChildProcess process_;
-  HWND window_ = nullptr;
-  int copies_ = 1;
+  explicit CopyingProgram(const std::vector<std::u8string_view>& formats)
+      : test_support::CopyingProgram(BRINDEL_CLIPBOARD_PERSON, formats) {}
 };
 
 // The client: a program whose copy is the chat.

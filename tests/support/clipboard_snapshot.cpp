@@ -103,12 +103,16 @@ std::vector<UINT> formatsThatDiffer(const ClipboardSnapshot& before,
   return differ;
 }
 
+std::string pasteOf(UINT format) {
+  const ScopedClipboard clipboard;
+  if (!clipboard.isOpen()) return {};
+  return pasted(format, GetClipboardData(format));
+}
+
 std::wstring pastedText() {
-  const ClipboardSnapshot snapshot = clipboardSnapshot();
-  const auto found = snapshot.find(CF_UNICODETEXT);
-  if (found == snapshot.end()) return {};
-  const auto* units = reinterpret_cast<const wchar_t*>(found->second.data());
-  return std::wstring(units, wcsnlen(units, found->second.size() / sizeof(wchar_t)));
+  const std::string bytes = pasteOf(CF_UNICODETEXT);
+  const auto* units = reinterpret_cast<const wchar_t*>(bytes.data());
+  return std::wstring(units, wcsnlen(units, bytes.size() / sizeof(wchar_t)));
 }
 
 void emptyClipboard() {

@@ -20,6 +20,10 @@ ClipboardSnapshot clipboardSnapshot();
 std::vector<UINT> formatsThatDiffer(const ClipboardSnapshot& before,
                                     const ClipboardSnapshot& after);
 
+// What a paste of the one format gets, as in a snapshot; empty when the clipboard does not offer
+// it or cannot be opened.
+std::string pasteOf(UINT format);
+
 // What a Unicode program pastes: the CF_UNICODETEXT up to its NUL.
 std::wstring pastedText();
 

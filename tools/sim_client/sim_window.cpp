@@ -20,6 +20,7 @@ constexpr int kClientHeight = 820;
 constexpr RECT kChatArea{10, 40, 990, 735};
 constexpr RECT kInputArea{10, 745, 990, 790};
 constexpr UINT_PTR kScheduleTimer = 1;
+constexpr UINT_PTR kLateCopyTimer = 2;
 constexpr UINT kScheduleTickMs = 10;
 constexpr int kLineHeight = 18;
 constexpr int kWrongMenuHeight = 170;
@@ -127,6 +128,10 @@ auto SimClient<Char>::onChannelMessage(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_TIMER:
       if (wParam == kScheduleTimer) deliverDueEvents();
+      if (wParam == kLateCopyTimer) {
+        KillTimer(window, kLateCopyTimer);
+        copyChat();
+      }
       return 0;
     case WM_LBUTTONDOWN:
       onChannelClick(pointOf(lParam));
@@ -215,7 +220,11 @@ bool SimClient<Char>::onKey(UINT message, WPARAM key) {
   }
   if (down && key == static_cast<WPARAM>(client::kCopyKey) && controlDown_) {
     transcript_.record("chord", "ctrl+c");
-    copyChat();
+    if (scenario_.copyLateMs) {
+      SetTimer(channel_, kLateCopyTimer, static_cast<UINT>(*scenario_.copyLateMs), nullptr);
+    } else {
+      copyChat();
+    }
     return true;
   }
   if (down && key == static_cast<WPARAM>(client::kEnterKey)) {

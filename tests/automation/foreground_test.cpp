@@ -188,6 +188,25 @@ TEST_F(UnwillingWindowTest, TheTickGoesOnPastAClientThatStaysBehind) {
   EXPECT_THAT(keys.waitForCount(1, 500ms), IsEmpty());
 }
 
+// A window whose thread has stopped answering holds bringToFront for as long as it does not
+// answer, whatever the bound: taking it out of the topmost band (SetWindowPos on another
+// thread's window) waits for that thread, and so does the cycle's own setTopmost. Kept to show
+// it until that call no longer waits: --gtest_also_run_disabled_tests --gtest_filter=*Answer*
+TEST(NotAnsweringWindow, DISABLED_BringToFrontGivesUpWithinItsBound) {
+  TickingWindow own;
+  HelperWindow helper("stop-answering");
+  ASSERT_NE(helper.hwnd(), nullptr);
+  ASSERT_TRUE(eventually(
+      [&] {
+        takeForeground(own.hwnd());
+        return GetForegroundWindow() == own.hwnd();
+      },
+      5s));
+  const auto start = Clock::now();
+  EXPECT_FALSE(bringToFront(helper.hwnd()));
+  EXPECT_LE(millisecondsSince(start), kPortBoundMs + kSlackMs);
+}
+
 // ---- The join of this thread's input to the foreground thread's lasts only for the request.
 
 struct JoinCase {

@@ -5,8 +5,10 @@
 // ...), as Wine's answer to an earlier activation can take it from a window just brought forward.
 // With "refuse-foreground" the window never comes to the front, however it is asked: its thread
 // turns down every activation (a CBT hook), and the window is disabled, so that another thread
-// whose input is joined to this one's cannot activate it by giving it the focus either.
-// Usage: key_target.exe CLASS_NAME [lose-foreground|refuse-foreground]
+// whose input is joined to this one's cannot activate it by giving it the focus either. With
+// "stop-answering" its thread takes no messages for half a minute once the window is shown, as
+// a program that hangs.
+// Usage: key_target.exe CLASS_NAME [lose-foreground|refuse-foreground|stop-answering]
 
 #include <windows.h>
 
@@ -20,6 +22,7 @@ constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpMs = 120000;  // never outlive a test that failed to close it
 
 constexpr UINT kLoseForeground = WM_APP + 1;
+constexpr DWORD kNotAnsweringMs = 30000;
 
 int activations = 0;
 bool losesForeground = false;
@@ -119,6 +122,7 @@ int main(int argc, char** argv) {
   ShowWindow(window, SW_SHOWNORMAL);
   if (refusesForeground) EnableWindow(window, FALSE);
   SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
+  if (argc > 2 && std::strcmp(argv[2], "stop-answering") == 0) Sleep(kNotAnsweringMs);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

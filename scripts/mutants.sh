@@ -75,6 +75,8 @@ automation/foreground.cpp @@ if (joined) AttachThreadInput(ownThread, foreground
 ui/control_view.cpp @@ logRefreshPending_ = false; @@ ; @@ ^ui_view_port_test$
 ui/main_window.cpp @@ moveFocus(isHeld(VK_SHIFT)); @@ moveFocus(false); @@ ^ui_tab_order_test$
 ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period + 300), nullptr); @@ ^ui_cycle_interval_test$
+automation/window_lookup.cpp @@ if (!answersSoon(window)) return; @@ ; @@ ^automation_foreground_test$
+engine/following_narrower.cpp @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
 EOF
 )
 

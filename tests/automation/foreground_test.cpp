@@ -188,22 +188,21 @@ TEST_F(UnwillingWindowTest, TheTickGoesOnPastAClientThatStaysBehind) {
   EXPECT_THAT(keys.waitForCount(1, 500ms), IsEmpty());
 }
 
-// A window whose thread has stopped answering holds bringToFront for as long as it does not
-// answer, whatever the bound: taking it out of the topmost band (SetWindowPos on another
-// thread's window) waits for that thread, and so does the cycle's own setTopmost. Kept to show
-// it until that call no longer waits: --gtest_also_run_disabled_tests --gtest_filter=*Answer*
-TEST(NotAnsweringWindow, DISABLED_BringToFrontGivesUpWithinItsBound) {
+// A window whose thread has stopped answering must not hold bringToFront past its bound:
+// SetWindowPos on another thread's window would wait for that thread. Whether the system then
+// counts the hung window as in front does not matter here; the time does.
+TEST(NotAnsweringWindow, BringToFrontGivesUpWithinItsBound) {
   TickingWindow own;
-  HelperWindow helper("stop-answering");
-  ASSERT_NE(helper.hwnd(), nullptr);
   ASSERT_TRUE(eventually(
       [&] {
         takeForeground(own.hwnd());
         return GetForegroundWindow() == own.hwnd();
       },
       5s));
+  HelperWindow helper("stop-answering");  // shown without taking the front, then hung
+  ASSERT_NE(helper.hwnd(), nullptr);
   const auto start = Clock::now();
-  EXPECT_FALSE(bringToFront(helper.hwnd()));
+  bringToFront(helper.hwnd());
   EXPECT_LE(millisecondsSince(start), kPortBoundMs + kSlackMs);
 }
 

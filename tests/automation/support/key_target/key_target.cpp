@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   losesForeground = argc > 2 && std::strcmp(argv[2], "lose-foreground") == 0;
   const bool refusesForeground = argc > 2 && std::strcmp(argv[2], "refuse-foreground") == 0;
+  const bool stopsAnswering = argc > 2 && std::strcmp(argv[2], "stop-answering") == 0;
   if (refusesForeground &&
       !SetWindowsHookExA(WH_CBT, refuseActivation, nullptr, GetCurrentThreadId())) {
     return 5;
@@ -119,10 +120,11 @@ int main(int argc, char** argv) {
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 4;
   showState(window);
-  ShowWindow(window, SW_SHOWNORMAL);
+  // A window that hangs is shown without taking the front, so that the test keeps its own.
+  ShowWindow(window, stopsAnswering ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL);
   if (refusesForeground) EnableWindow(window, FALSE);
   SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
-  if (argc > 2 && std::strcmp(argv[2], "stop-answering") == 0) Sleep(kNotAnsweringMs);
+  if (stopsAnswering) Sleep(kNotAnsweringMs);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/scoped_win.h"
-#include "engine/gbk.h"
+#include "engine/following_narrower.h"
 
 namespace brindel {
 
@@ -21,7 +21,9 @@ Text clipboardText() {
   const auto* units = static_cast<const wchar_t*>(locked.data());
   if (units == nullptr) return {};
   const std::size_t length = wcsnlen(units, locked.size() / sizeof(wchar_t));
-  return narrowGbk(units, static_cast<int>(length));
+  // The chat is copied again every tick, mostly as it was: only what changed is converted.
+  static thread_local FollowingNarrower narrower;
+  return narrower.narrow(std::wstring_view(units, length));
 }
 
 std::uint32_t clipboardSequence() {

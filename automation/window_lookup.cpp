@@ -35,6 +35,15 @@ bool titleContains(const Text& title, const Text& titlePart) {
   return findText(title, titlePart) > 0;
 }
 
+// SetWindowPos on another thread's window waits for that thread: a client that has stopped
+// answering would hold Brindel for as long as it hangs. Such a window is left where it is.
+bool answersSoon(HWND window) {
+  constexpr UINT kAnswerWithinMs = 100;
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerWithinMs, &result) !=
+         0;
+}
+
 }  // namespace
 
 Text windowTitle(HWND window) {
@@ -60,6 +69,7 @@ HWND findTopWindow(const Text& className, const Text& title, HWND parent, HWND a
 }
 
 void setTopmost(HWND window, bool topmost) {
+  if (!answersSoon(window)) return;
   constexpr UINT kKeepPlaceAndSize = SWP_NOMOVE | SWP_NOSIZE;
   if (topmost) {
     SetForegroundWindow(window);

@@ -50,6 +50,71 @@ std::optional<LRESULT> ask(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return static_cast<LRESULT>(result);
 }
 
+// How long the notice box may take to answer the click on its OK button.
+constexpr unsigned kNoticeAnswerMs = 5000;
+
+struct BrindelProcess {
+  ScopedHandle process;
+  DWORD id = 0;
+};
+
+// Started apart from this program, with no standard handles: Brindel holds none of this
+// program's, so a pipe that reads this program's output ends with it (without them, Wine hands
+// the child this program's own even when it inherits nothing).
+std::optional<BrindelProcess> startBrindel(const std::wstring& program) {
+  std::wstring line = L"\"" + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    return std::nullopt;
+  }
+  ScopedHandle thread(started.hThread);
+  return BrindelProcess{ScopedHandle(started.hProcess), started.dwProcessId};
+}
+
+// The process of a Brindel that runs already, opened only to see whether it ends.
+BrindelProcess processOf(HWND window) {
+  BrindelProcess brindel;
+  GetWindowThreadProcessId(window, &brindel.id);
+  brindel.process = ScopedHandle(OpenProcess(SYNCHRONIZE, FALSE, brindel.id));
+  return brindel;
+}
+
+bool hasEnded(HANDLE process) {
+  return process && WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
+// The main window of the process once it is shown, or null.
+HWND shownBrindelWindowOf(DWORD processId) {
+  const std::wstring caption = utf16(kWindowCaption);
+  for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, caption.c_str()); window;
+       window = FindWindowExW(nullptr, window, nullptr, caption.c_str())) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+// Closes the process's notice box whenever it shows, until the main window shows.
+LaunchOutcome awaitShownWindow(const BrindelProcess& brindel, LaunchOutcome ready,
+                               unsigned timeoutMs) {
+  bool ended = false;
+  const bool done = waitUntil(
+      [&] {
+        if (HWND notice = findNoticeBox(brindel.id)) dismissNotice(notice, kNoticeAnswerMs);
+        if (shownBrindelWindowOf(brindel.id)) return true;
+        ended = hasEnded(brindel.process.get());
+        return ended;
+      },
+      timeoutMs);
+  if (!done) return LaunchOutcome::TimedOut;
+  return ended ? LaunchOutcome::Ended : ready;
+}
+
 RECT rectInParent(HWND child, HWND parent) {
   RECT rect{};
   GetWindowRect(child, &rect);
@@ -93,6 +158,15 @@ HWND findBrindelWindow() {
   return FindWindowW(nullptr, utf16(kWindowCaption).c_str());
 }
 
+LaunchOutcome launchBrindel(const std::wstring& program, unsigned timeoutMs) {
+  if (HWND running = findBrindelWindow()) {
+    return awaitShownWindow(processOf(running), LaunchOutcome::AlreadyRunning, timeoutMs);
+  }
+  std::optional<BrindelProcess> started = startBrindel(program);
+  if (!started) return LaunchOutcome::CannotStart;
+  return awaitShownWindow(*started, LaunchOutcome::Started, timeoutMs);
+}
+
 HWND findControl(HWND mainWindow, ControlId control) {
   const ControlSpec& spec = specOf(control);
   for (HWND child = FindWindowExW(mainWindow, nullptr, nullptr, nullptr); child;
@@ -119,6 +193,19 @@ bool setControlText(HWND control, const Text& text, unsigned timeoutMs) {
   const std::wstring wide = widenGbk(text);
   return control &&
          ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), timeoutMs).has_value();
+}
+
+std::optional<bool> isTicked(HWND box, unsigned timeoutMs) {
+  const std::optional<LRESULT> state = ask(box, BM_GETCHECK, 0, 0, timeoutMs);
+  if (!state) return std::nullopt;
+  return *state == BST_CHECKED;
+}
+
+SwitchChange setSwitch(HWND box, bool ticked, unsigned timeoutMs) {
+  const std::optional<bool> now = isTicked(box, timeoutMs);
+  if (!now) return SwitchChange::NoAnswer;
+  if (*now == ticked) return SwitchChange::AlreadySo;
+  return click(box, timeoutMs) ? SwitchChange::Clicked : SwitchChange::NoAnswer;
 }
 
 bool sendFeedback(HWND label, unsigned timeoutMs) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/controls.h"
 #include "engine/text.h"
@@ -25,6 +26,18 @@ void dismissNotice(HWND box, unsigned timeoutMs);
 // The top-level window captioned "Brindel ", or null.
 HWND findBrindelWindow();
 
+enum class LaunchOutcome {
+  Started,         // started, its notice closed, its window shown
+  AlreadyRunning,  // one ran already: its notice closed if it still showed, its window shown
+  CannotStart,     // the program could not be started
+  Ended,           // the program ended before it showed its window
+  TimedOut,        // no window shown within the time
+};
+// Brings Brindel to where a user can work with it: starts the program (a path in UTF-16, which
+// may hold characters GBK lacks) unless a Brindel runs, presses OK on its notice box and waits
+// until its main window shows.
+LaunchOutcome launchBrindel(const std::wstring& program, unsigned timeoutMs);
+
 // The child of the main window standing at the control's place with the control's size, or null.
 HWND findControl(HWND mainWindow, ControlId control);
 
@@ -35,6 +48,14 @@ bool isReceptionRunning(HWND mainWindow);
 bool click(HWND control, unsigned timeoutMs);
 // Replaces the text of a box; false when Brindel did not answer in time.
 bool setControlText(HWND control, const Text& text, unsigned timeoutMs);
+
+// Whether the check box is ticked; empty when Brindel did not answer in time.
+std::optional<bool> isTicked(HWND box, unsigned timeoutMs);
+enum class SwitchChange { Clicked, AlreadySo, NoAnswer };
+// Brings a check box to the state as a user does: with a click, so that its clicked handler
+// runs, and only when its state differs.
+SwitchChange setSwitch(HWND box, bool ticked, unsigned timeoutMs);
+
 // The label's feedback message: to the start label it starts reception, to the stop label it
 // stops it. Sent: false when Brindel did not answer in time. Posted: returns at once.
 bool sendFeedback(HWND label, unsigned timeoutMs);

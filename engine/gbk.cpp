@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace brindel {
 namespace {
 
@@ -12,20 +14,28 @@ bool isSurrogate(wchar_t unit) {
 // WideCharToMultiByte makes two "?" of a character beyond the BMP on some systems and one on
 // others; GBK has no such character, so each becomes one "?" here before the conversion.
 std::wstring withSurrogatesAsQuestionMarks(const wchar_t* text, int length) {
-  std::wstring units(text, static_cast<size_t>(length));
   std::wstring out;
-  out.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    if (!isSurrogate(units[i])) {
-      out.push_back(units[i]);
+  out.reserve(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) {
+    if (!isSurrogate(text[i])) {
+      out.push_back(text[i]);
       continue;
     }
     out.push_back(L'?');
-    const bool pair = units[i] <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                      units[i + 1] <= 0xDFFF;
+    const bool pair =
+        text[i] <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     if (pair) ++i;
   }
   return out;
+}
+
+// One pass: a UTF-16 unit never takes more than two GBK bytes.
+Text narrowed(const wchar_t* text, int length) {
+  Text narrow(static_cast<size_t>(length) * 2, '\0');
+  const int size = WideCharToMultiByte(kGbkCodePage, 0, text, length, narrow.data(),
+                                       static_cast<int>(narrow.size()), nullptr, nullptr);
+  narrow.resize(static_cast<size_t>(size > 0 ? size : 0));
+  return narrow;
 }
 
 std::wstring widen(unsigned codePage, const char* bytes, int size) {
@@ -42,18 +52,13 @@ std::wstring widenGbk(const Text& text) {
   return widen(kGbkCodePage, text.data(), static_cast<int>(text.size()));
 }
 
+// The system's own conversion otherwise, best fit included, as the clipboard's CF_TEXT has it.
+// The copy of the clipboard is converted every tick: only a text with surrogates is copied first.
 Text narrowGbk(const wchar_t* text, int length) {
   if (text == nullptr || length <= 0) return {};
+  if (std::none_of(text, text + length, isSurrogate)) return narrowed(text, length);
   const std::wstring plain = withSurrogatesAsQuestionMarks(text, length);
-  const int units = static_cast<int>(plain.size());
-  // No best fit: a character without a GBK form is "?", not a look-alike letter.
-  constexpr DWORD kFlags = WC_NO_BEST_FIT_CHARS;
-  const int size =
-      WideCharToMultiByte(kGbkCodePage, kFlags, plain.data(), units, nullptr, 0, nullptr, nullptr);
-  Text narrow(static_cast<size_t>(size > 0 ? size : 0), '\0');
-  WideCharToMultiByte(kGbkCodePage, kFlags, plain.data(), units, narrow.data(), size, nullptr,
-                      nullptr);
-  return narrow;
+  return narrowed(plain.data(), static_cast<int>(plain.size()));
 }
 
 Text narrowGbk(const std::wstring& text) {

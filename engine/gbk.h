@@ -14,8 +14,8 @@ namespace brindel {
 inline constexpr unsigned kGbkCodePage = 936;
 
 std::wstring widenGbk(const Text& text);
-// A character without a GBK form (an emoji, a letter of another script) becomes one "?"; the
-// rest of the text is kept.
+// A character without a GBK form (an emoji, a letter of another script) becomes one "?", as
+// in the system's own conversion; the rest of the text is kept.
 Text narrowGbk(const std::wstring& text);
 Text narrowGbk(const wchar_t* text, int length);
 

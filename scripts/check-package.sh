@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release package of the 32-bit programs and checks what it holds: the three programs
-# and the read-me, each program stripped, importing system DLLs only, carrying the manifest and
-# the project's version. Any fault ends the script with a message and a non-zero exit code.
+# Builds the release package of the 32-bit programs and checks what it holds: the three programs,
+# the read-me and the sample set-up script, each program stripped, importing system DLLs only,
+# carrying the manifest and the project's version. Any fault ends the script with a message and
+# a non-zero exit code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,8 @@ zip="$build/$name.zip"
 [ -f "$zip" ] || { echo "check-package: $zip was not made" >&2; exit 1; }
 
 listed=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
-expected=$(printf '%s\n' "$name/README.txt" $(for p in $programs; do echo "$name/$p"; done) | sort)
+expected=$(printf '%s\n' "$name/README.txt" "$name/start-reception.bat" \
+  $(for p in $programs; do echo "$name/$p"; done) | sort)
 [ "$listed" = "$expected" ] || fail "the package holds
 $listed
 instead of
@@ -90,8 +92,27 @@ if [ -f "$readme" ]; then
   english=$(grep -n 'read me' "$readme" | head -1 | cut -d: -f1)
   [ -n "$chinese" ] && [ -n "$english" ] && [ "$chinese" -lt "$english" ] ||
     fail "README.txt does not hold the Chinese part first, then the English one"
-  for topic in brindel_check brindel_remote --no-copy 房间号; do
+  for topic in brindel_check brindel_remote --no-copy 房间号 start-reception.bat shell:startup; do
     grep -qF -- "$topic" "$readme" || fail "README.txt does not mention $topic"
+  done
+fi
+
+# cmd.exe reads the sample in the console's code page: UTF-8 once its second line has switched
+# to 65001, while a byte-order mark would join its first command.
+sample="$dir/start-reception.bat"
+if [ -f "$sample" ]; then
+  [ "$(head -c 3 "$sample" | od -An -tx1 | tr -d ' ')" != efbbbf ] ||
+    fail "start-reception.bat starts with a byte-order mark, which cmd.exe takes for its first command"
+  iconv -f UTF-8 -t UTF-8 "$sample" >/dev/null 2>&1 || fail "start-reception.bat is not UTF-8"
+  lines=$(wc -l <"$sample")
+  [ "$(grep -c $'\r$' "$sample")" -eq "$lines" ] || fail "start-reception.bat has lines not ended by CR LF"
+  [ "$(head -2 "$sample" | tr -d '\r')" = $'@echo off\nchcp 65001 >nul' ] ||
+    fail "start-reception.bat does not begin with @echo off and chcp 65001"
+  grep -q "Brindel $version" "$sample" || fail "start-reception.bat does not name version $version"
+  for step in 'brindel_remote launch' 'brindel_remote set room' 'brindel_remote set greeting' \
+    'brindel_remote set line' 'brindel_remote switch greeting on' 'brindel_remote start' \
+    shell:startup 'schtasks /create'; do
+    grep -qF -- "$step" "$sample" || fail "start-reception.bat lacks $step"
   done
 fi
 
@@ -99,4 +120,4 @@ if [ "$failures" -gt 0 ]; then
   echo "check-package: $failures fault(s) in $zip" >&2
   exit 1
 fi
-echo "check-package: $zip holds the three programs and the read-me, as they should be"
+echo "check-package: $zip holds the three programs, the read-me and the sample script, as they should be"

@@ -67,6 +67,16 @@ engine/reception_cycle.cpp @@ if (client_.clipboardSequence() != before) { @@ if
 engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
 automation/foreground.cpp @@ pumpDelay(kSettlePauseMs); @@ if (GetForegroundWindow() != window) pumpDelay(kSettlePauseMs); @@ ^automation_cross_process_test$
 engine/chat_overlap.cpp @@ if (startsWith(current, kept)) return lastLine - start; @@ if (startsWith(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
+automation/foreground.cpp @@ if (GetTickCount64() >= deadline) return false; @@ if (false) return false; @@ ^automation_foreground_test$
+automation/keyboard_input.cpp @@ if (window != nullptr && !bringToFront(GetAncestor(window, GA_ROOT))) return false; @@ if (window != nullptr) bringToFront(GetAncestor(window, GA_ROOT)); @@ ^automation_foreground_test$
+automation/foreground.cpp @@ if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE); @@ ; @@ ^automation_foreground_test$
+# The log's refresh left pending: rows that come after its first second are never scrolled to. (Dropping only
+# LVM_ENSUREVISIBLE shows nowhere under Wine, whose list view also scrolls to the row given the focus.)
+ui/control_view.cpp @@ logRefreshPending_ = false; @@ ; @@ ^ui_view_port_test$
+ui/main_window.cpp @@ moveFocus(isHeld(VK_SHIFT)); @@ moveFocus(false); @@ ^ui_tab_order_test$
+ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period + 300), nullptr); @@ ^ui_cycle_interval_test$
+automation/window_lookup.cpp @@ if (!answersSoon(window)) return; @@ ; @@ ^automation_foreground_test$
+engine/following_narrower.cpp @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
 EOF
 )
 

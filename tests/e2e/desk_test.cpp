@@ -55,8 +55,20 @@ struct Intruder {
 
 class ForegroundTaken : public DeskTest, public ::testing::WithParamInterface<Intruder> {};
 
-// While Brindel types its lines another window comes to the front every 0.3 s. Each line must
-// still reach the client whole with an Enter of its own, and no Enter may land in Brindel.
+// How many lines the client has seen begin: its first character, and each one after an Enter.
+std::size_t linesBegun(const SimClientProgram& client) {
+  std::size_t lines = 0;
+  bool typing = false;
+  for (const TranscriptEntry& entry : client.transcript()) {
+    if (entry.event == "char" && !typing) ++lines;
+    if (entry.event == "char") typing = true;
+    if (entry.event == "key" && entry.text == "enter") typing = false;
+  }
+  return lines;
+}
+
+// Another window comes to the front while each line Brindel typed waits for its Enter. Each line
+// must still reach the client whole with an Enter of its own, and no Enter may land in Brindel.
 TEST_P(ForegroundTaken, EveryLineReachesTheClientWithItsOwnEnter) {
   const std::u8string_view names[] = {u8"张三", u8"李四", u8"王五"};
   SimClientProgram client(room_, noticesAt(0, {names[0], names[1], names[2]}));
@@ -73,7 +85,8 @@ TEST_P(ForegroundTaken, EveryLineReachesTheClientWithItsOwnEnter) {
                     {gbkGreetingFor(gbk(name)), gbk(u8"兼职请打1"), gbk(u8"商家请打2")});
   }
   {
-    ForegroundTaker taker(GetParam().takesBrindelsWindow ? brindel.window() : nullptr);
+    ForegroundTaker taker(GetParam().takesBrindelsWindow ? brindel.window() : nullptr,
+                          [&] { return linesBegun(client); });
     EXPECT_TRUE(client.waitFor("sent", expected.size(), kGreetingTimeoutMs));
     EXPECT_GE(taker.timesTaken(), 5) << "the foreground was hardly taken: the test shows nothing";
   }

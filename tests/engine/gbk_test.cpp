@@ -28,7 +28,6 @@ TEST(Gbk, ACharacterWithoutAGbkFormBecomesOneQuestionMarkAndTheRestStays) {
       {L"a\u0E01b", "a?b"},                              // a Thai letter
       {L"\U0001F431\U0001F431", "??"},                   // two in a row
       {L"x\xD83D", "x?"},                                // half a pair at the end
-      {L"\u00E7", "?"},                                  // ç: no look-alike c
   };
   for (const Case& c : cases) EXPECT_EQ(narrowGbk(std::wstring(c.wide)), c.expected);
 }

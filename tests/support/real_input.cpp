@@ -41,9 +41,11 @@ LONG absoluteCoordinate(int pixel, int metric) {
   return static_cast<LONG>((pixel * 65536LL + 32768) / GetSystemMetrics(metric));
 }
 
-void pressKey(WORD virtualKey) {
+void pressKey(WORD virtualKey, WORD heldModifier) {
+  if (heldModifier != 0) sendKeyEvent(heldModifier, 0);
   sendKeyEvent(virtualKey, 0);
   sendKeyEvent(virtualKey, KEYEVENTF_KEYUP);
+  if (heldModifier != 0) sendKeyEvent(heldModifier, KEYEVENTF_KEYUP);
 }
 
 }  // namespace brindel::test_support

@@ -45,6 +45,35 @@ TEST_P(CycleInterval, CyclesWithNothingToDoFollowEachOtherByThePeriod) {
 
 INSTANTIATE_TEST_SUITE_P(Periods, CycleInterval, ::testing::Values(250, 700));
 
+// Over many cycles the period itself shows. With no client running a cycle ends at once, so the
+// time from one cycle to the next is the period and whatever the system adds. What it adds only
+// ever lengthens an interval and, in the mean, stays small (at most 55 ms measured here with
+// both cores busy): a period 300 ms too long fails whatever the load, and so does half of it.
+constexpr ULONGLONG kMeanLateAllowanceMs = 200;
+
+struct PeriodCase {
+  int period;
+  int intervals;  // about four seconds of cycles
+};
+
+class CyclePeriod : public MainWindowTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(CyclePeriod, MeanTimeBetweenCyclesIsThePeriod) {
+  const auto [period, intervals] = GetParam();
+  setText(ControlId::编辑框_频道1, std::to_string(period));
+  window.receptionSwitch().startReception();
+  ASSERT_TRUE(pumpUntil([&] { return lookupTimes().size() > std::size_t(intervals); },
+                        intervals * (period + 1000) + 5000));
+  window.receptionSwitch().stopReception();
+  const std::vector<std::uint64_t> times = lookupTimes();
+  const double mean = double(times[intervals] - times[0]) / intervals;
+  EXPECT_GE(mean, period * 0.95);
+  EXPECT_LE(mean, period + kMeanLateAllowanceMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, CyclePeriod,
+                         ::testing::Values(PeriodCase{250, 16}, PeriodCase{700, 6}));
+
 // A cycle that greets takes its own waits (500 ms and more); the period is counted from its end.
 TEST_F(MainWindowTest, NextCycleComesOnePeriodAfterAGreetingCycleEnds) {
   clientRuns();

@@ -95,6 +95,36 @@ TEST_F(ViewPortLog, ListScrollsUntilTheNewRowIsVisible) {
   EXPECT_TRUE(pumpUntil(newestShown, 2000));
 }
 
+// The row as the person sees it: all of it inside the list's client area, below the header.
+bool isWhollyShown(HWND list, int row) {
+  RECT item{};
+  item.left = LVIR_BOUNDS;
+  if (!SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item))) return false;
+  RECT area{};
+  GetClientRect(list, &area);
+  RECT header{};
+  GetWindowRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), &header);
+  MapWindowPoints(nullptr, list, reinterpret_cast<POINT*>(&header), 2);
+  return item.top >= header.bottom && item.bottom <= area.bottom;
+}
+
+// Greetings come one at a time, each shown before the next comes: the newest row must be seen
+// whole every time, past the rows the list has room for and for seconds after the first came
+// (a burst of rows is shown at once; rows that keep coming at least once a second).
+TEST_F(ViewPortLog, EachNewRowIsShownWholeAsTheyComeOneByOne) {
+  HWND list = control(ControlId::超级列表框1);
+  for (int row = 0; row < 24; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(window.view().appendLogRow(), row);
+    window.view().setLogCell(row, 2, gbk(u8"欢迎【张三】用户光临本频道"));
+    // Shown with the list's refresh, which also gives the row the focus.
+    const auto shown = [&] {
+      return nextRow(list, LVNI_FOCUSED) == row && isWhollyShown(list, row);
+    };
+    ASSERT_TRUE(pumpUntil(shown, 2000));
+  }
+}
+
 TEST_F(ViewPortLog, CellsOutsideTheListAreIgnored) {
   HWND list = control(ControlId::超级列表框1);
   window.view().appendLogRow();

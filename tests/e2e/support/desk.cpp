@@ -1,5 +1,7 @@
 #include "support/desk.h"
 
+#include <utility>
+
 #include "automation/message_pump.h"
 #include "tests/support/child_process.h"
 #include "tests/support/real_input.h"
@@ -14,6 +16,7 @@ using test_support::waitUntil;
 
 constexpr char kThirdWindowClass[] = "BrindelTestThirdProgram";
 constexpr DWORD kRestMs = 50;  // a hand does not press the button in the instant it arrives
+constexpr std::int32_t kLookMs = 20;
 
 HWND createThirdWindow() {
   WNDCLASSA windowClass{};
@@ -49,26 +52,38 @@ bool bringForward(HWND window, DWORD timeoutMs) {
       timeoutMs);
 }
 
-ForegroundTaker::ForegroundTaker(HWND target, DWORD periodMs)
-    : periodMs_(periodMs), thread_([this, target] { run(target); }) {}
+ForegroundTaker::ForegroundTaker(HWND target, std::function<std::size_t()> linesBegun)
+    : linesBegun_(std::move(linesBegun)), thread_([this, target] { run(target); }) {}
 
 ForegroundTaker::~ForegroundTaker() {
   done_ = true;
   thread_.join();
 }
 
-// The third window lives on this thread, which keeps dispatching its messages between tries.
+// The third window lives on this thread, which keeps dispatching its messages between looks.
 void ForegroundTaker::run(HWND target) {
   HWND own = target ? nullptr : createThirdWindow();
   HWND taken = target ? target : own;
-  constexpr std::int32_t kSettleMs = 20;  // the activation is handled through messages
+  std::size_t handled = linesBegun_();
   while (!done_) {
-    takeForeground(taken);
-    pumpWait(kSettleMs);
-    if (GetForegroundWindow() == taken) ++taken_;
-    pumpWait(static_cast<std::int32_t>(periodMs_) - kSettleMs);
+    pumpWait(kLookMs);
+    const std::size_t begun = linesBegun_();
+    if (begun == handled) continue;
+    handled = begun;
+    if (takeDuring(taken, begun)) ++taken_;
   }
   if (own) DestroyWindow(own);
+}
+
+// Tries while the line still waits for its Enter: until the window is in front, or the next
+// line has begun (Brindel has sent this one).
+bool ForegroundTaker::takeDuring(HWND taken, std::size_t line) {
+  while (!done_ && linesBegun_() == line) {
+    takeForeground(taken);
+    pumpWait(kLookMs);  // the activation is handled through messages
+    if (GetForegroundWindow() == taken) return true;
+  }
+  return false;
 }
 
 }  // namespace brindel::e2e

@@ -42,8 +42,8 @@ HWND waitForTopWindow(DWORD processId, const char* className, const Text& title)
   return found;
 }
 
-// The control standing at its place in the design: found without the program's own table, so
-// a control the program puts elsewhere is not found.
+}  // namespace
+
 HWND controlAtDesignPlace(HWND mainWindow, ControlId id) {
   const design::Control& row = design::control(id);
   for (HWND child = GetWindow(mainWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -57,8 +57,6 @@ HWND controlAtDesignPlace(HWND mainWindow, ControlId id) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::string utf8(std::u8string_view text) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());

@@ -21,6 +21,10 @@ using namespace test_support;
 // UTF-8 text of a u8 literal, as the transcript holds it.
 std::string utf8(std::u8string_view text);
 
+// The control standing at its place in the design: found without the program's own table, so
+// a control the program puts elsewhere is not found.
+HWND controlAtDesignPlace(HWND mainWindow, ControlId id);
+
 // One line of the simulated client's transcript.
 struct TranscriptEntry {
   std::int64_t ms = 0;  // since the client started

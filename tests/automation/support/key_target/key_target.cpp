@@ -3,7 +3,12 @@
 // the key events, by putting "copied N" on the clipboard. With "lose-foreground" it gives the
 // foreground away at once every other time it is brought back to the front (the first, third,
 // ...), as Wine's answer to an earlier activation can take it from a window just brought forward.
-// Usage: key_target.exe CLASS_NAME [lose-foreground]
+// With "refuse-foreground" the window never comes to the front, however it is asked: its thread
+// turns down every activation (a CBT hook), and the window is disabled, so that another thread
+// whose input is joined to this one's cannot activate it by giving it the focus either. With
+// "stop-answering" its thread takes no messages for half a minute once the window is shown, as
+// a program that hangs.
+// Usage: key_target.exe CLASS_NAME [lose-foreground|refuse-foreground|stop-answering]
 
 #include <windows.h>
 
@@ -17,6 +22,7 @@ constexpr UINT_PTR kGiveUpTimer = 1;
 constexpr UINT kGiveUpMs = 120000;  // never outlive a test that failed to close it
 
 constexpr UINT kLoseForeground = WM_APP + 1;
+constexpr DWORD kNotAnsweringMs = 30000;
 
 int activations = 0;
 bool losesForeground = false;
@@ -89,11 +95,22 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
+LRESULT CALLBACK refuseActivation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) return 1;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   losesForeground = argc > 2 && std::strcmp(argv[2], "lose-foreground") == 0;
+  const bool refusesForeground = argc > 2 && std::strcmp(argv[2], "refuse-foreground") == 0;
+  const bool stopsAnswering = argc > 2 && std::strcmp(argv[2], "stop-answering") == 0;
+  if (refusesForeground &&
+      !SetWindowsHookExA(WH_CBT, refuseActivation, nullptr, GetCurrentThreadId())) {
+    return 5;
+  }
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -103,8 +120,11 @@ int main(int argc, char** argv) {
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 4;
   showState(window);
-  ShowWindow(window, SW_SHOWNORMAL);
+  // A window that hangs is shown without taking the front, so that the test keeps its own.
+  ShowWindow(window, stopsAnswering ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL);
+  if (refusesForeground) EnableWindow(window, FALSE);
   SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
+  if (stopsAnswering) Sleep(kNotAnsweringMs);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

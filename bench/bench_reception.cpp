@@ -26,6 +26,7 @@
 #include "driver/brindel_driver.h"
 #include "engine/gbk.h"
 #include "support/programs.h"
+#include "tests/support/clipboard_snapshot.h"
 #include "tests/support/copying_program.h"
 
 namespace brindel::e2e {
@@ -274,8 +275,12 @@ RestCpu sampleCpu(BrindelProgram& brindel, DWORD durationMs) {
 }
 
 bool benchRest(const std::string& program, const RestChat& chat, const PersonsCopy& copy) {
+  // Without a copy of the person's the clipboard is emptied: what an earlier run left there
+  // would be given back every cycle.
   std::optional<test_support::CopyingProgram> person;
-  if (!copy.formats.empty()) {
+  if (copy.formats.empty()) {
+    test_support::emptyClipboard();
+  } else {
     person.emplace(BRINDEL_CLIPBOARD_PERSON, copy.formats);
     if (!person->copied()) return std::puts("at rest: the person's program did not copy"), false;
   }

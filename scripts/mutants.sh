@@ -77,6 +77,18 @@ ui/main_window.cpp @@ moveFocus(isHeld(VK_SHIFT)); @@ moveFocus(false); @@ ^ui_t
 ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period + 300), nullptr); @@ ^ui_cycle_interval_test$
 automation/window_lookup.cpp @@ if (!answersSoon(window)) return; @@ ; @@ ^automation_foreground_test$
 engine/following_narrower.cpp @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
+# The clipboard stays the person's: only the client's copy is read, the person's is kept and given back.
+engine/reception_cycle.cpp @@ if (!client_.clipboardOwnedByProcessOf(channel_)) { @@ if (false) { @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
+engine/reception_cycle.cpp @@ if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt; @@ if (chat.empty()) return std::nullopt; @@ ^engine_persons_clipboard_test$
+engine/reception_cycle.cpp @@ client_.keepPersonsClipboard(channel_); @@ ; @@ ^engine_persons_clipboard_test$
+engine/reception_cycle.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return std::nullopt; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
+engine/reception_cycle.cpp @@ if (!abandoned()) client_.givePersonsClipboardBack(channel_); @@ ; @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
+automation/clipboard_keeper.cpp @@ if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false; @@ if (!EmptyClipboard()) return false; @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != window_) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != window_; @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true; @@ if (!isPersons(client)) return true; @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ if (!opened) kept_.reset(); @@ if (false) kept_.reset(); @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) || @@ false || @@ ^automation_clipboard_keeper_test$
+tools/sim_client/sim_window.cpp @@ ScopedClipboard clipboard(channel_); @@ ScopedClipboard clipboard; @@ ^e2e_(greeting|persons_clipboard)_test$
 EOF
 )
 

@@ -122,11 +122,12 @@ class ReceptionCycle::Tick {
 
   // Every name of a copy that the last finished copy also held was greeted then or found in the
   // history, and still is while the history is as that tick left it: only the rest of the copy
-  // can hold a new name. The copy is kept for the next tick once all its names are done and
-  // nothing but this tick changed the history meanwhile (a stop empties it).
+  // can hold a new name. The copy is kept for the next tick once all its names are done, the
+  // reader read them all and nothing but this tick changed the history meanwhile (a stop
+  // empties it). A failed read greets what it found; the next tick reads the whole copy again.
   void greetNewNames(Text chat) {
     if (reading_ == ChatReading::Whole) {
-      greetAll(names_.namesIn(chat));
+      greetAll(names_.namesIn(chat).names);
       return;
     }
     FinishedCopy& finished = flags_->finished;
@@ -134,7 +135,8 @@ class ReceptionCycle::Tick {
     const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
     finished.valid = false;
-    if (!greetAll(names_.namesIn(chat.substr(from))) || abandoned()) return;
+    const NamesRead read = names_.namesIn(chat.substr(from));
+    if (!greetAll(read.names) || abandoned() || read.failed) return;
     const Text historyAfter = view_.readText(controls::kHistoryBox);
     if (historyAfter != history + logged_) return;
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};

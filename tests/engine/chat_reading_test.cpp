@@ -156,7 +156,7 @@ struct World {
     client.whileWaiting = {};
     client.menuOpenings = -1;
     client.refusedFronts = 0;
-    client.copyLateByLooks = 0;
+    client.copyDelayMs = 0;
     names.next = fakes::FailingNames::Failure::None;
   }
 
@@ -193,7 +193,7 @@ struct World {
         client.refusedFronts = 1;
         break;
       case Trouble::CopyUnchanged:
-        client.copyLateByLooks = -1;
+        client.copyDelayMs = -1;
         break;
       case Trouble::FrontLost:
         client.whileWaiting = [this, lines = plan.linesBeforeTrouble](std::int32_t) {

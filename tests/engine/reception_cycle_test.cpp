@@ -562,7 +562,7 @@ TEST_F(ReceptionCycleTest, ACopyStillBeingWrittenIsReadOnceItCanBe) {
 TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
   greetWith("Hi ", "");
   client.clipboard = notice("A");
-  client.copyLateByLooks = -1;
+  client.copyDelayMs = -1;
   cycle.run();
   EXPECT_EQ(log.count("clipboardText"), 0u);
   EXPECT_THAT(view.rows, IsEmpty());
@@ -573,7 +573,7 @@ TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
 
 TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
   client.clipboard = notice("A");
-  client.copyLateByLooks = 3;
+  client.copyDelayMs = 30;  // three looks, each 10 ms after the last
   cycle.run();
   EXPECT_THAT(
       log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
@@ -581,6 +581,31 @@ TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
                   "clipboardSequence()", "pumpWait(10)", "clipboardSequence()", "pumpWait(10)",
                   "clipboardSequence()", "clipboardText()"));
   EXPECT_THAT(view.rows, SizeIs(1));
+}
+
+// The client copies later than the tick waits: that tick reads no names, and the copy, landed
+// meanwhile, is read by the next tick right after its own Ctrl+C.
+TEST_F(ReceptionCycleTest, ACopyLaterThanTheWaitIsGreetedByTheNextTick) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.copyDelayMs = 600;
+  cycle.run();
+  EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+
+  client.passTime(500);
+  const std::size_t waits = log.only({"pumpWait"}).size();
+  cycle.run();
+  const std::vector<std::string> copyAndType =
+      log.only({"pressChord", "clipboardSequence", "clipboardText", "typeText"});
+  EXPECT_THAT(
+      std::vector<std::string>(copyAndType.end() - 4, copyAndType.end()),
+      ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardText()", typed("Hi A")));
+  const std::vector<std::string> allWaits = log.only({"pumpWait"});
+  EXPECT_THAT(std::vector<std::string>(allWaits.begin() + waits, allWaits.end()),
+              ElementsAre("pumpWait(100)", "pumpWait(100)", "pumpWait(100)", "pumpWait(200)"))
+      << "no wait for the copy: only those of the greeting";
+  ASSERT_THAT(view.rows, SizeIs(1));
 }
 
 struct FailedReadCase {

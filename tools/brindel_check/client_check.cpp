@@ -86,10 +86,7 @@ class ClientCheck {
       case CopyEnd::NoText:
         return noText();
       case CopyEnd::NoFirstMenu:
-        describeMenu(client_.lastMenu());
-        say("  FAILED");
-        return fail(Outcome::NoKnownMenu,
-                    "no menu of a known size: Brindel would right-click the chat and copy nothing");
+        return noKnownMenu();
       case CopyEnd::NoSecondMenu:
         describeMenu(client_.lastMenu());
         say("  the menu did not show again in a known size for the second pick");
@@ -106,6 +103,13 @@ class ClientCheck {
     say("Summary: step %d FAILED: %s (exit code %d)", static_cast<int>(outcome), why,
         static_cast<int>(outcome));
     return outcome;
+  }
+
+  Outcome noKnownMenu() {
+    describeMenu(client_.lastMenu());
+    say("  FAILED");
+    return fail(Outcome::NoKnownMenu,
+                "no menu of a known size: Brindel would right-click the chat and copy nothing");
   }
 
   Outcome noCopy() {
@@ -201,12 +205,7 @@ class ClientCheck {
 
   // --no-copy: the menu is looked for as a tick looks for it, and left open.
   Outcome openMenuOnly(ChatCopier& copier) {
-    if (!copier.openMenu()) {
-      describeMenu(client_.lastMenu());
-      say("  FAILED");
-      return fail(Outcome::NoKnownMenu,
-                  "no menu of a known size: Brindel would right-click the chat and copy nothing");
-    }
+    if (!copier.openMenu()) return noKnownMenu();
     const MenuSight& menu = client_.lastMenu();
     say("  shown after %d right click%s: %s", menu.rightClicks, menu.rightClicks == 1 ? "" : "s",
         menuSightText(menu).c_str());

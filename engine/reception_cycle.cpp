@@ -6,16 +6,12 @@
 
 #include "engine/chat_overlap.h"
 #include "engine/client_contract.h"
+#include "engine/copy_chat.h"
 #include "engine/gbk.h"
 
 namespace brindel {
 
 namespace {
-
-// The client handles the copy chord on its own thread, some time after it was pressed: the
-// clipboard is read once it has changed, and not at all after half a second without a change.
-constexpr std::int32_t kCopyPollMs = 10;
-constexpr std::int32_t kCopyWaitMs = 500;
 
 constexpr std::int32_t kTimeStyle = 1;
 
@@ -73,60 +69,20 @@ class ReceptionCycle::Tick {
 
   // The chat the client copied; nothing when no copy of this tick could be read.
   std::optional<Text> copyChat() {
-    if (!pickMenuItem(&client::MenuLayout::firstPick) ||
-        !pickMenuItem(&client::MenuLayout::secondPick)) {
-      return std::nullopt;
-    }
-    client_.setTopmost(channel_);
-    // The chord goes to whichever window is in front: without the client there, nobody gets it.
-    if (!client_.bringToFront(channel_) || abandoned()) return std::nullopt;
-    const std::uint32_t before = client_.clipboardSequence();
-    client_.pressChord(client::kCopyKey, client::kControlKey);
-    return awaitCopy(before);
-  }
-
-  // Without a change the clipboard still holds an older copy (or whatever the person copied
-  // last): no names are read from it. After the change the client may still hold the
-  // clipboard open, writing (its number changes more than once a copy): an empty read is tried
-  // again within the same bound.
-  std::optional<Text> awaitCopy(std::uint32_t before) {
-    for (std::int32_t waited = 0;; waited += kCopyPollMs) {
-      if (client_.clipboardSequence() != before) {
-        Text chat = client_.clipboardText();
-        if (!chat.empty()) return chat;
-      }
-      if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return std::nullopt;
-    }
-  }
-
-  // Right-clicks the chat until the menu shows in a known size, then clicks its item.
-  bool pickMenuItem(ClientPoint client::MenuLayout::*pick) {
-    // Without a menu of a known size the tick gives up instead of freezing.
-    for (int attempt = 1; attempt <= client::kMenuAttempts; ++attempt) {
-      if (attempt > 1 && !pause(client::kMenuRetryPauseMs)) return false;
-      client_.setTopmost(channel_);
-      client_.postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y,
-                        MouseButton::Right, MouseAction::Click);
-      const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
-      if (menu == 0) continue;
-      const WindowBox box = client_.windowBox(menu);
-      const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height);
-      if (layout == nullptr) continue;
-      const ClientPoint point = layout->*pick;
-      client_.setTopmost(menu);
-      client_.postMouseAt(menu, point.x, point.y);
-      return true;
-    }
-    return false;
+    ChatCopier copier(client_, channel_, [this] { return !abandoned(); });
+    ChatCopy copy = copier.copy(flags_->unansweredCopy);
+    if (copy.end != CopyEnd::Copied) return std::nullopt;
+    return std::move(copy.chat);
   }
 
   // Every name of a copy that the last finished copy also held was greeted then or found in the
   // history, and still is while the history is as that tick left it: only the rest of the copy
-  // can hold a new name. The copy is kept for the next tick once all its names are done and
-  // nothing but this tick changed the history meanwhile (a stop empties it).
+  // can hold a new name. The copy is kept for the next tick once all its names are done, the
+  // reader read them all and nothing but this tick changed the history meanwhile (a stop
+  // empties it). A failed read greets what it found; the next tick reads the whole copy again.
   void greetNewNames(Text chat) {
     if (reading_ == ChatReading::Whole) {
-      greetAll(names_.namesIn(chat));
+      greetAll(names_.namesIn(chat).names);
       return;
     }
     FinishedCopy& finished = flags_->finished;
@@ -134,7 +90,8 @@ class ReceptionCycle::Tick {
     const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
     finished.valid = false;
-    if (!greetAll(names_.namesIn(chat.substr(from))) || abandoned()) return;
+    const NamesRead read = names_.namesIn(chat.substr(from));
+    if (!greetAll(read.names) || abandoned() || read.failed) return;
     const Text historyAfter = view_.readText(controls::kHistoryBox);
     if (historyAfter != history + logged_) return;
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};

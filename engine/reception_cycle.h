@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/clock_text.h"
 #include "engine/name_reader.h"
@@ -47,6 +49,9 @@ class ReceptionCycle {
     bool running = false;
     bool abandoned = false;
     FinishedCopy finished;
+    // The clipboard's number from before the oldest copy chord that no copy answered in time:
+    // the copy that lands late is read by a later tick (ChatCopier::copy).
+    std::optional<std::uint32_t> unansweredCopy;
   };
 
   ReceptionViewPort& view_;

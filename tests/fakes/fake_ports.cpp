@@ -210,13 +210,15 @@ bool FakeClient::bringToFront(WindowHandle window) {
 
 void FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   log_.add(call("pressChord", {number(key), number(modifier1)}));
-  looksBeforeCopy_ = copyLateByLooks;
+  if (copyDelayMs >= 0) copiesDue_.push_back(nowMs_ + copyDelayMs);
 }
 
 std::uint32_t FakeClient::clipboardSequence() {
   log_.add(call("clipboardSequence"));
-  if (looksBeforeCopy_ == 0) ++clipboardSequence_;
-  if (looksBeforeCopy_ >= 0) --looksBeforeCopy_;
+  const auto landed =
+      std::ranges::find_if(copiesDue_, [&](std::int32_t due) { return due > nowMs_; });
+  clipboardSequence_ += static_cast<std::uint32_t>(landed - copiesDue_.begin());
+  copiesDue_.erase(copiesDue_.begin(), landed);
   return clipboardSequence_;
 }
 
@@ -242,6 +244,7 @@ bool FakeClient::sendKey(WindowHandle window, std::int32_t key) {
 void FakeClient::pumpWait(std::int32_t milliseconds) {
   log_.add(call("pumpWait", {number(milliseconds)}));
   totalWaitMs_ += milliseconds;
+  nowMs_ += milliseconds;
   if (whileWaiting) whileWaiting(milliseconds);
 }
 

@@ -4,7 +4,7 @@
 //                   [--notice MS:NAME]... [--say MS:TEXT]... [--preload COUNT]
 //                   [--notice-hex MS:HEX]... [--say-hex MS:HEX]... [--filler BYTES]
 //                   [--notice-utf8-hex MS:HEX]... [--say-utf8-hex MS:HEX]...
-//                   [--copy text|picture] [--copy-tail HEX]
+//                   [--copy text|picture] [--copy-tail HEX] [--copy-delay MS]
 //                   [--scenario FILE] [--transcript FILE] [--close-at MS]
 // MS may be "cue": the line is shown when a test cues it (sim_control.h), one per cue.
 // The -hex options take GBK bytes, the -utf8-hex ones UTF-8 bytes: a character GBK lacks (an

@@ -275,6 +275,7 @@ void SimClient<Char>::deliverDueEvents() {
     changed = true;
   }
   if (changed) invalidate();
+  deliverDueCopies(now);
   if (scenario_.closeAtMs && now >= *scenario_.closeAtMs) PostMessageW(channel_, WM_CLOSE, 0, 0);
 }
 
@@ -363,6 +364,20 @@ template <typename Char>
 void SimClient<Char>::copyChat() {
   if (copyStage_ != CopyStage::Armed) return;
   copyStage_ = CopyStage::Idle;
+  if (scenario_.copyDelayMs == 0) return putCopyOnClipboard();
+  copiesDue_.push_back(transcript_.elapsedMs() + scenario_.copyDelayMs);
+}
+
+template <typename Char>
+void SimClient<Char>::deliverDueCopies(std::int64_t now) {
+  while (!copiesDue_.empty() && copiesDue_.front() <= now) {
+    copiesDue_.erase(copiesDue_.begin());
+    putCopyOnClipboard();
+  }
+}
+
+template <typename Char>
+void SimClient<Char>::putCopyOnClipboard() {
   const bool picture = scenario_.copy == CopyMode::Picture;
   const std::string bytes = picture ? pictureBytes() : bytesOf(chatText());
   if (putOnClipboard(picture ? CF_DIB : Kind::kTextFormat, bytes)) {

@@ -40,7 +40,7 @@ class ReceptionCycle::Tick {
         dispatchPending_(cycle.dispatchPending_),
         now_(cycle.now_),
         reading_(cycle.reading_),
-        flags_(cycle.flags_) {}
+        state_(cycle.state_) {}
 
   void run() {
     if (view_.isStopped()) return;
@@ -54,7 +54,7 @@ class ReceptionCycle::Tick {
  private:
   enum class Line { Sent, NotSent, Abandoned };
 
-  bool abandoned() const { return flags_->abandoned; }
+  bool abandoned() const { return state_->abandoned; }
 
   bool pause(std::int32_t milliseconds) {
     client_.pumpWait(milliseconds);
@@ -70,7 +70,7 @@ class ReceptionCycle::Tick {
   // The chat the client copied; nothing when no copy of this tick could be read.
   std::optional<Text> copyChat() {
     ChatCopier copier(client_, channel_, [this] { return !abandoned(); });
-    ChatCopy copy = copier.copy(flags_->unansweredCopy);
+    ChatCopy copy = copier.copy(state_->unansweredCopy);
     if (copy.end != CopyEnd::Copied) return std::nullopt;
     return std::move(copy.chat);
   }
@@ -85,7 +85,7 @@ class ReceptionCycle::Tick {
       greetAll(names_.namesIn(chat).names);
       return;
     }
-    FinishedCopy& finished = flags_->finished;
+    FinishedCopy& finished = state_->finished;
     const Text history = view_.readText(controls::kHistoryBox);
     const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
@@ -100,7 +100,7 @@ class ReceptionCycle::Tick {
   // Where this copy's unread part begins: 0, the whole copy, unless it continues the last
   // finished copy under the same history, settings and channel.
   std::size_t unfinishedFrom(const Text& chat, const Text& history, const Text& period) const {
-    const FinishedCopy& last = flags_->finished;
+    const FinishedCopy& last = state_->finished;
     const bool same = last.valid && last.history == history && last.period == period &&
                       last.room == room_ && last.channel == channel_;
     return same ? lastLineInContinuation(last.chat, chat).value_or(0) : 0;
@@ -202,7 +202,7 @@ class ReceptionCycle::Tick {
   const std::function<void()> dispatchPending_;
   const Clock now_;
   const ChatReading reading_;
-  const std::shared_ptr<Flags> flags_;
+  const std::shared_ptr<CycleState> state_;
   Text room_;
   WindowHandle channel_ = 0;
   bool channelGone_ = false;
@@ -224,17 +224,17 @@ ReceptionCycle::~ReceptionCycle() {
 }
 
 void ReceptionCycle::abandon() {
-  flags_->abandoned = true;
+  state_->abandoned = true;
 }
 
 void ReceptionCycle::run() {
-  if (flags_->running || flags_->abandoned) return;
-  const std::shared_ptr<Flags> flags = flags_;  // may outlive *this from here on
-  flags->running = true;
+  if (state_->running || state_->abandoned) return;
+  const std::shared_ptr<CycleState> state = state_;  // may outlive *this from here on
+  state->running = true;
   struct RunningMark {
-    Flags& flags;
-    ~RunningMark() { flags.running = false; }
-  } mark{*flags};
+    CycleState& state;
+    ~RunningMark() { state.running = false; }
+  } mark{*state};
   Tick(*this).run();
 }
 

@@ -30,6 +30,21 @@ std::uint32_t clipboardSequence() {
   return GetClipboardSequenceNumber();
 }
 
+namespace {
+
+DWORD processOf(HWND window) {
+  DWORD process = 0;
+  if (window != nullptr) GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+}  // namespace
+
+bool clipboardOwnedByProcessOf(HWND window) {
+  const DWORD process = processOf(window);
+  return process != 0 && processOf(GetClipboardOwner()) == process;
+}
+
 bool putClipboardBytes(unsigned format, const std::string& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   if (block == nullptr) return false;

@@ -1,6 +1,8 @@
 #pragma once
-// The clipboard's text, read once after the client has copied; and, for the programs that
-// stand in for a copying client, the writing side.
+// The clipboard's text, read once after the client has copied, and whose copy it is; and, for
+// the programs that stand in for a copying client, the writing side.
+
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -16,6 +18,11 @@ Text clipboardText();
 
 // Changes whenever the clipboard's content does (GetClipboardSequenceNumber).
 std::uint32_t clipboardSequence();
+
+// True when the window that owns the clipboard's content, the one whose program put it there,
+// belongs to the process of the given window. False when no window owns it, or the given
+// window is gone.
+bool clipboardOwnedByProcessOf(HWND window);
 
 // Puts exactly these bytes (a NUL only if they hold one) on the clipboard, which the caller has
 // opened and emptied, as its data of the format. False, with nothing put, when the memory or the

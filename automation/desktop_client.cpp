@@ -71,6 +71,18 @@ Text DesktopClient::clipboardText() {
   return brindel::clipboardText();
 }
 
+bool DesktopClient::clipboardOwnedByProcessOf(WindowHandle window) {
+  return brindel::clipboardOwnedByProcessOf(toHwnd(window));
+}
+
+bool DesktopClient::keepPersonsClipboard(WindowHandle client) {
+  return keeper_.keep(toHwnd(client));
+}
+
+void DesktopClient::givePersonsClipboardBack(WindowHandle client) {
+  keeper_.giveBack(toHwnd(client));
+}
+
 void DesktopClient::typeText(WindowHandle window, const Text& text) {
   brindel::typeText(toHwnd(window), text);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The real ClientAutomationPort: other programs' windows driven through Win32.
+// The real ClientAutomationPort: other programs' windows driven through Win32. Made on the thread
+// that runs the cycle, which owns the person's clipboard while it is given back.
 
+#include "automation/clipboard_keeper.h"
 #include "engine/ports.h"
 
 namespace brindel {
@@ -19,9 +21,15 @@ class DesktopClient : public ClientAutomationPort {
   void pressChord(std::int32_t key, std::int32_t modifier1) override;
   std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
+  bool clipboardOwnedByProcessOf(WindowHandle window) override;
+  bool keepPersonsClipboard(WindowHandle client) override;
+  void givePersonsClipboardBack(WindowHandle client) override;
   void typeText(WindowHandle window, const Text& text) override;
   bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;
+
+ private:
+  ClipboardKeeper keeper_;
 };
 
 }  // namespace brindel

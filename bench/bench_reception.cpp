@@ -7,6 +7,9 @@
 //                 the client's transcript the delay from the notice to the greeting's Enter
 //                 and the time per name, against the 650 ms of waits that each greeting has
 //                 by design; and the longest time the main window took to answer meanwhile.
+//   at rest:      Brindel's CPU per cycle over a chat of 1 MB and one of 2 MB, all greeted;
+//                 then over the 1 MB chat with a person's text and with a person's picture on
+//                 the clipboard, which each cycle keeps and gives back.
 // Not a test: it prints figures (scripts/bench.sh runs it).
 
 #include <windows.h>
@@ -16,12 +19,14 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "driver/brindel_driver.h"
 #include "engine/gbk.h"
 #include "support/programs.h"
+#include "tests/support/copying_program.h"
 
 namespace brindel::e2e {
 namespace {
@@ -38,6 +43,17 @@ struct RestChat {
   int fillerBytes;
 };
 constexpr RestChat kRestChats[] = {{10000, 650000}, {20000, 1300000}};
+// What the person copied before reception started, as their program copies it: nothing, a
+// line of text, a picture of the screen's size (1024 x 1024 pixels of 24 bits, 3 MB).
+struct PersonsCopy {
+  const char* what;
+  std::vector<std::u8string_view> formats;
+};
+const PersonsCopy kNothingCopied{"nothing", {}};
+const PersonsCopy kPersonsCopies[] = {
+    {"a text", {u8"text=下午三点开会，记得带上季度报告和投影仪的转接头。"}},
+    {"a picture", {u8"picture=1024"}},
+};
 constexpr DWORD kRestSettleMs = 3000;  // after the last row: the first cycle ends
 constexpr DWORD kRestMeasureMs = 10000;
 constexpr int kRestWindows = 3;
@@ -257,7 +273,12 @@ RestCpu sampleCpu(BrindelProgram& brindel, DWORD durationMs) {
   return cpu;
 }
 
-bool benchRest(const std::string& program, const RestChat& chat) {
+bool benchRest(const std::string& program, const RestChat& chat, const PersonsCopy& copy) {
+  std::optional<test_support::CopyingProgram> person;
+  if (!copy.formats.empty()) {
+    person.emplace(BRINDEL_CLIPBOARD_PERSON, copy.formats);
+    if (!person->copied()) return std::puts("at rest: the person's program did not copy"), false;
+  }
   const std::string room = freshRoomNumber();
   SimClientProgram client(
       room,
@@ -277,6 +298,7 @@ bool benchRest(const std::string& program, const RestChat& chat) {
   const double loggedAtMs = nowMs() - start;
   std::printf("at rest: %d notices of %d names and %d bytes of other lines, every switch off\n",
               chat.notices, kBusyNames, chat.fillerBytes);
+  std::printf("  the person copied   %s\n", copy.what);
   std::printf("  program              %s\n", program.c_str());
   if (!logged) {
     std::printf("  rows logged          %d of %d: INCOMPLETE\n", brindel.logRowCount(), kBusyNames);
@@ -317,10 +339,15 @@ bool benchRest(const std::string& program, const RestChat& chat) {
   return measured && rows == kBusyNames;
 }
 
-// Every chat at rest, against the program.
+// Every chat at rest, against the program; the first with each of the person's copies.
 bool benchRestAll(const std::string& program) {
   bool measured = true;
-  for (const RestChat& chat : kRestChats) measured = benchRest(program, chat) && measured;
+  for (const RestChat& chat : kRestChats) {
+    measured = benchRest(program, chat, kNothingCopied) && measured;
+  }
+  for (const PersonsCopy& copy : kPersonsCopies) {
+    measured = benchRest(program, kRestChats[0], copy) && measured;
+  }
   return measured;
 }
 

@@ -296,7 +296,8 @@ class StandInView : public ReceptionViewPort {
 };
 
 // A client that is always there: its menu has a known size, the chord puts its chat on the
-// clipboard, every key is pressed, and a wait only adds up what it would have waited.
+// clipboard (nothing of the person's is there), every key is pressed, and a wait only adds up
+// what it would have waited.
 class StandInClient : public ClientAutomationPort {
  public:
   explicit StandInClient(Text chat) : chat_(std::move(chat)) {}
@@ -313,6 +314,9 @@ class StandInClient : public ClientAutomationPort {
   void pressChord(std::int32_t, std::int32_t) override { ++sequence_; }
   std::uint32_t clipboardSequence() override { return sequence_; }
   Text clipboardText() override { return chat_; }
+  bool clipboardOwnedByProcessOf(WindowHandle) override { return true; }
+  bool keepPersonsClipboard(WindowHandle) override { return true; }
+  void givePersonsClipboardBack(WindowHandle) override {}
   void typeText(WindowHandle, const Text&) override {}
   bool sendKey(WindowHandle, std::int32_t) override { return true; }
   void pumpWait(std::int32_t milliseconds) override { waitedMs_ += milliseconds; }

@@ -30,8 +30,12 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
   if (!goOn()) return {CopyEnd::Abandoned, {}};
   if (!inFront) return {CopyEnd::NotInFront, {}};
   const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
+  // The client's copy replaces what the person copied last: it is kept first (a copy that
+  // would lose it is not made), and given back once the chat has been read.
+  if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}};
   client_.pressChord(client::kCopyKey, client::kControlKey);
   ChatCopy copy = awaitCopy(since, client::kCopyWaitMs);
+  if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack();
   if (copy.end == CopyEnd::NoChange) {
     unanswered = since;
   } else if (copy.end != CopyEnd::Abandoned) {
@@ -69,18 +73,33 @@ bool ChatCopier::pickMenuItem(ClientPoint client::MenuLayout::*pick) {
 // Without a change the clipboard still holds an older copy (or whatever the person copied
 // last): no names are read from it. After the change the client may still hold the clipboard
 // open, writing (its number changes more than once a copy): an empty read is tried again within
-// the same bound.
+// the same bound. A copy that another program made meanwhile does not end the wait: the
+// client's own usually follows within the bound, and this tick's names with it.
 ChatCopy ChatCopier::awaitCopy(std::uint32_t since, std::int32_t boundMs) {
   bool changed = false;
   for (std::int32_t waited = 0;; waited += client::kCopyPollMs) {
-    if (client_.clipboardSequence() != since) {
+    const std::uint32_t sequence = client_.clipboardSequence();
+    if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) {
       changed = true;
-      Text chat = client_.clipboardText();
-      if (!chat.empty()) return {CopyEnd::Copied, std::move(chat)};
+      if (std::optional<Text> chat = clientsCopy(sequence)) return {CopyEnd::Copied, *chat};
+    } else if (sequence != since) {
+      client_.keepPersonsClipboard(channel_);  // the person's: kept to be given back, never read
     }
     if (waited >= boundMs) return {changed ? CopyEnd::NoText : CopyEnd::NoChange, {}};
     if (!pause(client::kCopyPollMs)) return {CopyEnd::Abandoned, {}};
   }
+}
+
+// The chat, when the client's copy at this number holds text. A change during the read may
+// have put the person's copy in place of the client's: nothing is read then.
+std::optional<Text> ChatCopier::clientsCopy(std::uint32_t sequence) {
+  Text chat = client_.clipboardText();
+  if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt;
+  return chat;
+}
+
+void ChatCopier::givePersonsClipboardBack() {
+  client_.givePersonsClipboardBack(channel_);
 }
 
 bool ChatCopier::pause(std::int32_t milliseconds) {

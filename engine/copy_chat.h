@@ -20,7 +20,8 @@ enum class CopyEnd {
   NoFirstMenu,   // no menu of a known size within the bound: nothing picked or pressed
   NoSecondMenu,  // the first item picked, then no menu of a known size for the second
   NotInFront,    // the client could not be brought to the front: Ctrl+C not pressed
-  NoChange,      // Ctrl+C pressed; the clipboard did not change within the wait
+  NotKept,       // the person's new copy on the clipboard could not be kept: Ctrl+C not pressed
+  NoChange,      // Ctrl+C pressed; no copy of the client's came within the wait
   NoText,        // the clipboard changed but held no text within the wait
   Abandoned,     // the caller ended it after a step that dispatched messages
 };
@@ -58,11 +59,14 @@ class ChatCopier {
   // ended by goOn).
   std::optional<ShownMenu> openMenu();
   // The wait for the copy: up to boundMs for the clipboard's number to differ from since and for
-  // the clipboard to hold text.
+  // the clipboard to hold the client's own copy with text.
   ChatCopy awaitCopy(std::uint32_t since, std::int32_t boundMs);
+  // The person's clipboard, kept before the chord, put back once the chat has been read.
+  void givePersonsClipboardBack();
 
  private:
   bool pickMenuItem(ClientPoint client::MenuLayout::*pick);
+  std::optional<Text> clientsCopy(std::uint32_t sequence);
   bool pause(std::int32_t milliseconds);
   bool goOn();
 

@@ -69,6 +69,16 @@ class ClientAutomationPort {
   // A number that changes whenever the clipboard's content does.
   virtual std::uint32_t clipboardSequence() = 0;
   virtual Text clipboardText() = 0;
+  // True when a window of the given window's process owns the clipboard: that program put the
+  // content there.
+  virtual bool clipboardOwnedByProcessOf(WindowHandle window) = 0;
+  // The person's own clipboard, kept while the client copies through it. keep takes what the
+  // person last copied, every format by value, once for each change and never the client's copy;
+  // false when it changed and could not be taken (held open elsewhere): a copy now would lose it.
+  // giveBack puts it back while the clipboard holds the client's copy, not over a copy that the
+  // person made since.
+  virtual bool keepPersonsClipboard(WindowHandle client) = 0;
+  virtual void givePersonsClipboardBack(WindowHandle client) = 0;
   virtual void typeText(WindowHandle window, const Text& text) = 0;
   // False when no key was pressed: the window is gone, or it could not be brought to the front
   // right before the key went down.

@@ -170,10 +170,12 @@ TEST(ChatCopier, ALateCopyIsTakenRightAfterTheNextChord) {
   const ChatCopy copy = copier.copy(unanswered);
   EXPECT_EQ(copy.end, CopyEnd::Copied);
   EXPECT_EQ(copy.chat, "chat\r\n");
-  EXPECT_EQ(log.count("clipboardSequence") - looks, 1u)
-      << "no number taken before the second chord: it would be the late copy's";
-  EXPECT_THAT(callsFromTheLastChord(log),
-              ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardText()"));
+  // Both looks at the number come after the chord: one taken before it would be the late copy's.
+  EXPECT_EQ(log.count("clipboardSequence") - looks, 2u);
+  EXPECT_THAT(
+      callsFromTheLastChord(log),
+      ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardOwnedByProcessOf(7)",
+                  "clipboardText()", "clipboardSequence()", "givePersonsClipboardBack(7)"));
   EXPECT_FALSE(unanswered.has_value());
 }
 

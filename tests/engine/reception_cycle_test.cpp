@@ -49,9 +49,10 @@ class ReceptionCycleTest : public testing::Test {
     view.texts[ControlId::编辑框_接待内容前] = before;
     view.texts[ControlId::编辑框_接待内容后] = after;
   }
+  // What follows the copy: the chat read and the person's clipboard given back.
   std::vector<std::string> effectsAfterCopy() {
     const std::vector<std::string> effects = log.except({"readText", "isChecked"});
-    const auto copied = std::ranges::find(effects, "clipboardText()");
+    const auto copied = std::ranges::find(effects, "givePersonsClipboardBack(7)");
     return {copied == effects.end() ? copied : copied + 1, effects.end()};
   }
 
@@ -106,9 +107,11 @@ TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   std::vector<std::string> expected(std::begin(openMenu), std::end(openMenu));
   expected.push_back(GetParam().firstPick);
   expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
-  expected.insert(expected.end(), {"postMouseAt(9,40,65)", "setTopmost(7)", "bringToFront(7)",
-                                   "clipboardSequence()", "pressChord(67,17)",
-                                   "clipboardSequence()", "clipboardText()"});
+  expected.insert(expected.end(),
+                  {"postMouseAt(9,40,65)", "setTopmost(7)", "bringToFront(7)",
+                   "clipboardSequence()", "keepPersonsClipboard(7)", "pressChord(67,17)",
+                   "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
+                   "clipboardSequence()", "givePersonsClipboardBack(7)"});
   EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
             expected);
 }
@@ -579,7 +582,7 @@ TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
       log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
       ElementsAre("clipboardSequence()", "pressChord(67,17)", "clipboardSequence()", "pumpWait(10)",
                   "clipboardSequence()", "pumpWait(10)", "clipboardSequence()", "pumpWait(10)",
-                  "clipboardSequence()", "clipboardText()"));
+                  "clipboardSequence()", "clipboardText()", "clipboardSequence()"));
   EXPECT_THAT(view.rows, SizeIs(1));
 }
 
@@ -598,9 +601,9 @@ TEST_F(ReceptionCycleTest, ACopyLaterThanTheWaitIsGreetedByTheNextTick) {
   cycle.run();
   const std::vector<std::string> copyAndType =
       log.only({"pressChord", "clipboardSequence", "clipboardText", "typeText"});
-  EXPECT_THAT(
-      std::vector<std::string>(copyAndType.end() - 4, copyAndType.end()),
-      ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardText()", typed("Hi A")));
+  EXPECT_THAT(std::vector<std::string>(copyAndType.end() - 5, copyAndType.end()),
+              ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardText()",
+                          "clipboardSequence()", typed("Hi A")));
   const std::vector<std::string> allWaits = log.only({"pumpWait"});
   EXPECT_THAT(std::vector<std::string>(allWaits.begin() + waits, allWaits.end()),
               ElementsAre("pumpWait(100)", "pumpWait(100)", "pumpWait(100)", "pumpWait(200)"))

@@ -213,22 +213,58 @@ void FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   if (copyDelayMs >= 0) copiesDue_.push_back(nowMs_ + copyDelayMs);
 }
 
+void FakeClient::putOnClipboard(const Text& content, Owner by) {
+  onClipboard = content;
+  owner = by;
+  ++clipboardSequence_;
+}
+
+void FakeClient::personCopies(const Text& text) {
+  putOnClipboard(text, Owner::Person);
+}
+
 std::uint32_t FakeClient::clipboardSequence() {
   log_.add(call("clipboardSequence"));
   const auto landed =
       std::ranges::find_if(copiesDue_, [&](std::int32_t due) { return due > nowMs_; });
-  clipboardSequence_ += static_cast<std::uint32_t>(landed - copiesDue_.begin());
+  for (auto copy = copiesDue_.begin(); copy != landed; ++copy)
+    putOnClipboard(clipboard, Owner::Client);
   copiesDue_.erase(copiesDue_.begin(), landed);
   return clipboardSequence_;
 }
 
 Text FakeClient::clipboardText() {
   log_.add(call("clipboardText"));
+  if (whileReading) whileReading();
   if (unreadableReads > 0) {
     --unreadableReads;
     return {};
   }
-  return clipboard;
+  return onClipboard;
+}
+
+bool FakeClient::clipboardOwnedByProcessOf(WindowHandle window) {
+  log_.add(call("clipboardOwnedByProcessOf", {number(window)}));
+  return window == kChannel && owner == Owner::Client;
+}
+
+// An empty clipboard that nobody owns is the person's too: it comes back empty.
+bool FakeClient::keepPersonsClipboard(WindowHandle client) {
+  log_.add(call("keepPersonsClipboard", {number(client)}));
+  const bool persons = owner == Owner::Person || owner == Owner::Nobody;
+  if (!persons || keptAt_ == clipboardSequence_) return true;
+  if (keepRefused) {
+    kept_.reset();
+    return false;
+  }
+  kept_ = onClipboard;
+  keptAt_ = clipboardSequence_;
+  return true;
+}
+
+void FakeClient::givePersonsClipboardBack(WindowHandle client) {
+  log_.add(call("givePersonsClipboardBack", {number(client)}));
+  if (kept_ && owner == Owner::Client) putOnClipboard(*kept_, Owner::GivenBack);
 }
 
 void FakeClient::typeText(WindowHandle window, const Text& text) {

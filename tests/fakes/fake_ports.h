@@ -82,7 +82,7 @@ class FakeClient : public ClientAutomationPort {
   int rightClicksPerMenu = 1;                         // 0: the menu never opens
   int menuOpenings = -1;                              // how often it opens at all; -1: always
   WindowBox menuBox{300, 200, 156, 158};
-  Text clipboard;
+  Text clipboard;  // the chat that the client's copy puts on the clipboard
   // How many bringToFront calls fail before one succeeds; -1: the client never comes to the
   // front. While it is not in front sendKey presses nothing.
   int refusedFronts = 0;
@@ -92,6 +92,19 @@ class FakeClient : public ClientAutomationPort {
   std::int32_t copyDelayMs = 0;
   // How many reads of the clipboard find it still held open by the client, writing.
   int unreadableReads = 0;
+
+  // Whose content the clipboard holds: the client's copy, a copy of the person's, or what this
+  // port gave back of the person's; nobody's before anything was copied. A copy of the
+  // person's program (personCopies) is taken and given back as the real port does it; while
+  // keepRefused, the clipboard is held open elsewhere when it is to be taken.
+  enum class Owner { Nobody, Client, Person, GivenBack };
+  Owner owner = Owner::Nobody;
+  Text onClipboard;
+  bool keepRefused = false;
+  void personCopies(const Text& text);
+  // Runs inside every clipboardText before it reads: another program copying at that moment.
+  std::function<void()> whileReading;
+  std::optional<Text> kept() const { return kept_; }
   // Runs inside every pumpWait, standing for the messages that the wait dispatches.
   std::function<void(std::int32_t milliseconds)> whileWaiting;
 
@@ -114,18 +127,24 @@ class FakeClient : public ClientAutomationPort {
   void pressChord(std::int32_t key, std::int32_t modifier1) override;
   std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
+  bool clipboardOwnedByProcessOf(WindowHandle window) override;
+  bool keepPersonsClipboard(WindowHandle client) override;
+  void givePersonsClipboardBack(WindowHandle client) override;
   void typeText(WindowHandle window, const Text& text) override;
   bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;
 
  private:
   bool comesToFront();
+  void putOnClipboard(const Text& content, Owner by);
 
   CallLog& log_;
   int rightClicks_ = 0;
   bool menuOpen_ = false;
   std::uint32_t clipboardSequence_ = 0;
   std::vector<std::int32_t> copiesDue_;  // when the copies under way land, in order
+  std::optional<Text> kept_;
+  std::optional<std::uint32_t> keptAt_;
   std::int32_t totalWaitMs_ = 0;
   std::int32_t nowMs_ = 0;
 };

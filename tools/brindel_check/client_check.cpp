@@ -91,6 +91,9 @@ class ClientCheck {
         describeMenu(client_.lastMenu());
         say("  the menu did not show again in a known size for the second pick");
         break;
+      case CopyEnd::NotKept:
+        say("  the clipboard was held by another program: Brindel would not press Ctrl+C now");
+        break;
       case CopyEnd::NotInFront:
       case CopyEnd::Abandoned:
         break;

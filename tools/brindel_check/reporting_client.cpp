@@ -118,6 +118,19 @@ Text ReportingClient::clipboardText() {
   return text;
 }
 
+// The person's clipboard is kept and given back as Brindel does it.
+bool ReportingClient::clipboardOwnedByProcessOf(WindowHandle window) {
+  return desktop_.clipboardOwnedByProcessOf(window);
+}
+
+bool ReportingClient::keepPersonsClipboard(WindowHandle client) {
+  return desktop_.keepPersonsClipboard(client);
+}
+
+void ReportingClient::givePersonsClipboardBack(WindowHandle client) {
+  desktop_.givePersonsClipboardBack(client);
+}
+
 void ReportingClient::typeText(WindowHandle, const Text&) {}
 
 bool ReportingClient::sendKey(WindowHandle, std::int32_t) {

@@ -49,6 +49,9 @@ class ReportingClient : public ClientAutomationPort {
   void pressChord(std::int32_t key, std::int32_t modifier1) override;
   std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
+  bool clipboardOwnedByProcessOf(WindowHandle window) override;
+  bool keepPersonsClipboard(WindowHandle client) override;
+  void givePersonsClipboardBack(WindowHandle client) override;
   void typeText(WindowHandle window, const Text& text) override;
   bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;

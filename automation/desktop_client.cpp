@@ -23,8 +23,15 @@ WindowHandle DesktopClient::findWindowByTitlePart(const Text& titlePart, const T
   return toHandle(brindel::findWindowByTitlePart(titlePart, className));
 }
 
+// A client may keep its menu's window between openings, hidden, in the size it last had: right
+// after a right click, before the client has handled it, that window must not count as the
+// menu it opens.
 WindowHandle DesktopClient::findTopWindow(const Text& className, const Text& title) {
-  return toHandle(brindel::findTopWindow(className, title));
+  for (HWND window = brindel::findTopWindow(className, title); window != nullptr;
+       window = brindel::findTopWindow(className, title, nullptr, window)) {
+    if (IsWindowVisible(window)) return toHandle(window);
+  }
+  return 0;
 }
 
 void DesktopClient::setTopmost(WindowHandle window, bool topmost) {

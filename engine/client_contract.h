@@ -37,6 +37,12 @@ inline constexpr const MenuLayout* menuLayoutOfSize(std::int32_t width, std::int
 inline constexpr std::int32_t kMenuRetryPauseMs = 50;
 inline constexpr int kMenuAttempts = 40;
 
+// The client copies when it handles the copy chord, on its own thread, a moment after the chord
+// was pressed: the clipboard is looked at every 10 ms for half a second. A copy that comes later
+// than that is read by the next tick that waits for one.
+inline constexpr std::int32_t kCopyPollMs = 10;
+inline constexpr std::int32_t kCopyWaitMs = 500;
+
 inline constexpr ClientPoint kChatMenuPoint{880, 215};   // right click here opens the menu
 inline constexpr ClientPoint kChatInputPoint{905, 766};  // left click here focuses the input
 

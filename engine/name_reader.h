@@ -7,11 +7,18 @@
 
 namespace brindel {
 
+struct NamesRead {
+  TextArray names;
+  // The automation objects failed on the way (an object not made, the search refused, a
+  // match's group unreadable): names may be missing, so the copy does not count as read.
+  bool failed = false;
+};
+
 class NameReader {
  public:
   virtual ~NameReader() = default;
   // The texts between the client's entry markers, in order, repeats removed.
-  virtual TextArray namesIn(const Text& chat) = 0;
+  virtual NamesRead namesIn(const Text& chat) = 0;
 };
 
 }  // namespace brindel

@@ -54,6 +54,7 @@ class ClientAutomationPort {
  public:
   virtual ~ClientAutomationPort() = default;
   virtual WindowHandle findWindowByTitlePart(const Text& titlePart, const Text& className) = 0;
+  // The first shown top-level window of that class and exactly that title; 0 when none shows.
   virtual WindowHandle findTopWindow(const Text& className, const Text& title) = 0;
   virtual void setTopmost(WindowHandle window, bool topmost = false) = 0;
   virtual WindowBox windowBox(WindowHandle window) = 0;

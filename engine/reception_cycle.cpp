@@ -6,16 +6,12 @@
 
 #include "engine/chat_overlap.h"
 #include "engine/client_contract.h"
+#include "engine/copy_chat.h"
 #include "engine/gbk.h"
 
 namespace brindel {
 
 namespace {
-
-// The client handles the copy chord on its own thread, some time after it was pressed: the
-// clipboard is read once it has changed, and not at all after half a second without a change.
-constexpr std::int32_t kCopyPollMs = 10;
-constexpr std::int32_t kCopyWaitMs = 500;
 
 constexpr std::int32_t kTimeStyle = 1;
 
@@ -44,7 +40,7 @@ class ReceptionCycle::Tick {
         dispatchPending_(cycle.dispatchPending_),
         now_(cycle.now_),
         reading_(cycle.reading_),
-        flags_(cycle.flags_) {}
+        state_(cycle.state_) {}
 
   void run() {
     if (view_.isStopped()) return;
@@ -58,7 +54,7 @@ class ReceptionCycle::Tick {
  private:
   enum class Line { Sent, NotSent, Abandoned };
 
-  bool abandoned() const { return flags_->abandoned; }
+  bool abandoned() const { return state_->abandoned; }
 
   bool pause(std::int32_t milliseconds) {
     client_.pumpWait(milliseconds);
@@ -73,87 +69,29 @@ class ReceptionCycle::Tick {
 
   // The chat the client copied; nothing when no copy of this tick could be read.
   std::optional<Text> copyChat() {
-    if (!pickMenuItem(&client::MenuLayout::firstPick) ||
-        !pickMenuItem(&client::MenuLayout::secondPick)) {
-      return std::nullopt;
-    }
-    client_.setTopmost(channel_);
-    // The chord goes to whichever window is in front: without the client there, nobody gets it.
-    if (!client_.bringToFront(channel_) || abandoned()) return std::nullopt;
-    const std::uint32_t before = client_.clipboardSequence();
-    // The client's copy replaces what the person copied last: it is kept first (a copy that
-    // would lose it is not made), and given back once the chat has been read.
-    if (!client_.keepPersonsClipboard(channel_)) return std::nullopt;
-    client_.pressChord(client::kCopyKey, client::kControlKey);
-    std::optional<Text> chat = awaitCopy(before);
-    if (!abandoned()) client_.givePersonsClipboardBack(channel_);
-    return chat;
-  }
-
-  // Without a change the clipboard still holds an older copy (or whatever the person copied
-  // last): no names are read from it. After the change the client may still hold the
-  // clipboard open, writing (its number changes more than once a copy): an empty read is tried
-  // again within the same bound. A copy that another program made meanwhile does not end the
-  // wait: the client's own usually follows within the bound, and this tick's names with it.
-  std::optional<Text> awaitCopy(std::uint32_t before) {
-    for (std::int32_t waited = 0;; waited += kCopyPollMs) {
-      const std::uint32_t sequence = client_.clipboardSequence();
-      if (sequence != before) {
-        if (std::optional<Text> chat = clientsCopy(sequence)) return chat;
-      }
-      if (waited >= kCopyWaitMs || !pause(kCopyPollMs)) return std::nullopt;
-    }
-  }
-
-  // The chat, when the clipboard at this number holds the client's own copy with text. Another
-  // program's copy is the person's: kept to be given back, never read. A change during the read
-  // may have put the person's copy in place of the client's: nothing is read then.
-  std::optional<Text> clientsCopy(std::uint32_t sequence) {
-    if (!client_.clipboardOwnedByProcessOf(channel_)) {
-      client_.keepPersonsClipboard(channel_);
-      return std::nullopt;
-    }
-    Text chat = client_.clipboardText();
-    if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt;
-    return chat;
-  }
-
-  // Right-clicks the chat until the menu shows in a known size, then clicks its item.
-  bool pickMenuItem(ClientPoint client::MenuLayout::*pick) {
-    // Without a menu of a known size the tick gives up instead of freezing.
-    for (int attempt = 1; attempt <= client::kMenuAttempts; ++attempt) {
-      if (attempt > 1 && !pause(client::kMenuRetryPauseMs)) return false;
-      client_.setTopmost(channel_);
-      client_.postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y,
-                        MouseButton::Right, MouseAction::Click);
-      const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
-      if (menu == 0) continue;
-      const WindowBox box = client_.windowBox(menu);
-      const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height);
-      if (layout == nullptr) continue;
-      const ClientPoint point = layout->*pick;
-      client_.setTopmost(menu);
-      client_.postMouseAt(menu, point.x, point.y);
-      return true;
-    }
-    return false;
+    ChatCopier copier(client_, channel_, [this] { return !abandoned(); });
+    ChatCopy copy = copier.copy(state_->unansweredCopy);
+    if (copy.end != CopyEnd::Copied) return std::nullopt;
+    return std::move(copy.chat);
   }
 
   // Every name of a copy that the last finished copy also held was greeted then or found in the
   // history, and still is while the history is as that tick left it: only the rest of the copy
-  // can hold a new name. The copy is kept for the next tick once all its names are done and
-  // nothing but this tick changed the history meanwhile (a stop empties it).
+  // can hold a new name. The copy is kept for the next tick once all its names are done, the
+  // reader read them all and nothing but this tick changed the history meanwhile (a stop
+  // empties it). A failed read greets what it found; the next tick reads the whole copy again.
   void greetNewNames(Text chat) {
     if (reading_ == ChatReading::Whole) {
-      greetAll(names_.namesIn(chat));
+      greetAll(names_.namesIn(chat).names);
       return;
     }
-    FinishedCopy& finished = flags_->finished;
+    FinishedCopy& finished = state_->finished;
     const Text history = view_.readText(controls::kHistoryBox);
     const Text period = view_.readText(controls::kPeriodBox);
     const std::size_t from = unfinishedFrom(chat, history, period);
     finished.valid = false;
-    if (!greetAll(names_.namesIn(chat.substr(from))) || abandoned()) return;
+    const NamesRead read = names_.namesIn(chat.substr(from));
+    if (!greetAll(read.names) || abandoned() || read.failed) return;
     const Text historyAfter = view_.readText(controls::kHistoryBox);
     if (historyAfter != history + logged_) return;
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};
@@ -162,7 +100,7 @@ class ReceptionCycle::Tick {
   // Where this copy's unread part begins: 0, the whole copy, unless it continues the last
   // finished copy under the same history, settings and channel.
   std::size_t unfinishedFrom(const Text& chat, const Text& history, const Text& period) const {
-    const FinishedCopy& last = flags_->finished;
+    const FinishedCopy& last = state_->finished;
     const bool same = last.valid && last.history == history && last.period == period &&
                       last.room == room_ && last.channel == channel_;
     return same ? lastLineInContinuation(last.chat, chat).value_or(0) : 0;
@@ -264,7 +202,7 @@ class ReceptionCycle::Tick {
   const std::function<void()> dispatchPending_;
   const Clock now_;
   const ChatReading reading_;
-  const std::shared_ptr<Flags> flags_;
+  const std::shared_ptr<CycleState> state_;
   Text room_;
   WindowHandle channel_ = 0;
   bool channelGone_ = false;
@@ -286,17 +224,17 @@ ReceptionCycle::~ReceptionCycle() {
 }
 
 void ReceptionCycle::abandon() {
-  flags_->abandoned = true;
+  state_->abandoned = true;
 }
 
 void ReceptionCycle::run() {
-  if (flags_->running || flags_->abandoned) return;
-  const std::shared_ptr<Flags> flags = flags_;  // may outlive *this from here on
-  flags->running = true;
+  if (state_->running || state_->abandoned) return;
+  const std::shared_ptr<CycleState> state = state_;  // may outlive *this from here on
+  state->running = true;
   struct RunningMark {
-    Flags& flags;
-    ~RunningMark() { flags.running = false; }
-  } mark{*flags};
+    CycleState& state;
+    ~RunningMark() { state.running = false; }
+  } mark{*state};
   Tick(*this).run();
 }
 

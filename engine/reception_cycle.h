@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/clock_text.h"
 #include "engine/name_reader.h"
@@ -42,11 +44,16 @@ class ReceptionCycle {
     Text period;
     WindowHandle channel = 0;
   };
-  // Shared with a running tick, which can then see them even after this object is gone.
-  struct Flags {
+  // What ticks leave for each other: whether one runs, whether the window has gone, the last
+  // finished copy and a copy still unanswered. Shared with a running tick, which can then see
+  // it even after this object is gone.
+  struct CycleState {
     bool running = false;
     bool abandoned = false;
     FinishedCopy finished;
+    // The clipboard's number from before the oldest copy chord that no copy answered in time:
+    // the copy that lands late is read by a later tick (ChatCopier::copy).
+    std::optional<std::uint32_t> unansweredCopy;
   };
 
   ReceptionViewPort& view_;
@@ -55,7 +62,7 @@ class ReceptionCycle {
   std::function<void()> dispatchPending_;
   Clock now_;
   ChatReading reading_;
-  std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
+  std::shared_ptr<CycleState> state_ = std::make_shared<CycleState>();
 };
 
 }  // namespace brindel

@@ -63,7 +63,7 @@ driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton)
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
 ui/control_view.cpp @@ if (HWND gaining = handle(enabled); focused && gaining != nullptr) SetFocus(gaining); @@ if (HWND gaining = handle(enabled); false && gaining != nullptr) SetFocus(gaining); @@ ^e2e_desk_test$
 ui/main_window.cpp @@ if (isOwnInjectedKey(message)) return true; @@ if (false) return true; @@ ^ui_own_keys_test$
-engine/reception_cycle.cpp @@ if (client_.clipboardSequence() != before) { @@ if (true) { @@ ^engine_reception_cycle_test$
+engine/copy_chat.cpp @@ if (client_.clipboardSequence() != since) { @@ if (true) { @@ ^engine_(reception_cycle|copy_chat)_test$
 engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
 automation/foreground.cpp @@ pumpDelay(kSettlePauseMs); @@ if (GetForegroundWindow() != window) pumpDelay(kSettlePauseMs); @@ ^automation_cross_process_test$
 engine/chat_overlap.cpp @@ if (startsWith(current, kept)) return lastLine - start; @@ if (startsWith(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
@@ -77,12 +77,23 @@ ui/main_window.cpp @@ moveFocus(isHeld(VK_SHIFT)); @@ moveFocus(false); @@ ^ui_t
 ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period + 300), nullptr); @@ ^ui_cycle_interval_test$
 automation/window_lookup.cpp @@ if (!answersSoon(window)) return; @@ ; @@ ^automation_foreground_test$
 engine/following_narrower.cpp @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
+engine/reception_cycle.cpp @@ if (!greetAll(read.names) || abandoned() || read.failed) return; @@ if (!greetAll(read.names) || abandoned()) return; @@ ^engine_(chat_reading|reception_cycle)_test$
+textwork/pattern_matcher.cpp @@ failed_ = !matchCollection_; @@ failed_ = false; @@ ^textwork_(pattern_matcher|extract|notice_names)_test$
+textwork/pattern_matcher.cpp @@ if (FAILED(result)) failed_ = true; @@ ; @@ ^textwork_pattern_matcher_test$
+textwork/notice_names.cpp @@ if (!removeDuplicateTexts(read.names, objects_.xmlDocument)) read.failed = true; @@ removeDuplicateTexts(read.names, objects_.xmlDocument); @@ ^textwork_notice_names_test$
+engine/copy_chat.cpp @@ unanswered = since; @@ unanswered.reset(); @@ ^(engine_(copy_chat|reception_cycle)_test|e2e_check_test)$
+engine/copy_chat.cpp @@ const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence(); @@ const std::uint32_t since = client_.clipboardSequence(); @@ ^(engine_(copy_chat|reception_cycle)_test|e2e_check_test)$
+engine/copy_chat.cpp @@ return std::max(0, lateMs - 2 * client::kCopyWaitMs - menuMs); @@ return std::max(0, lateMs - client::kCopyWaitMs - menuMs); @@ ^engine_copy_chat_test$
+# The check waiting for a late copy no longer than the tick does: a client that Brindel greets a
+# tick late would be reported as copying nothing.
+tools/brindel_check/client_check.cpp @@ const ChatCopy late = copier.awaitCopy(unanswered, kLateCopyWatchMs); @@ const ChatCopy late = copier.awaitCopy(unanswered, client::kCopyWaitMs); @@ ^e2e_check_test$
+tools/sim_client/sim_window.cpp @@ copiesDue_.push_back(transcript_.elapsedMs() + scenario_.copyDelayMs); @@ copiesDue_.push_back(transcript_.elapsedMs()); @@ ^e2e_check_test$
 # The clipboard stays the person's: only the client's copy is read, the person's is kept and given back.
-engine/reception_cycle.cpp @@ if (!client_.clipboardOwnedByProcessOf(channel_)) { @@ if (false) { @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
-engine/reception_cycle.cpp @@ if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt; @@ if (chat.empty()) return std::nullopt; @@ ^engine_persons_clipboard_test$
-engine/reception_cycle.cpp @@ client_.keepPersonsClipboard(channel_); @@ ; @@ ^engine_persons_clipboard_test$
-engine/reception_cycle.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return std::nullopt; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
-engine/reception_cycle.cpp @@ if (!abandoned()) client_.givePersonsClipboardBack(channel_); @@ ; @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
+engine/copy_chat.cpp @@ if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) { @@ if (sequence != since) { @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
+engine/copy_chat.cpp @@ if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt; @@ if (chat.empty()) return std::nullopt; @@ ^engine_persons_clipboard_test$
+engine/copy_chat.cpp @@ client_.keepPersonsClipboard(channel_); @@ ; @@ ^engine_persons_clipboard_test$
+engine/copy_chat.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}}; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
+engine/copy_chat.cpp @@ if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack(); @@ ; @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
 automation/clipboard_keeper.cpp @@ if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false; @@ if (!EmptyClipboard()) return false; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != window_) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != window_; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true; @@ if (!isPersons(client)) return true; @@ ^automation_clipboard_keeper_test$

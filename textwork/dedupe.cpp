@@ -2,6 +2,7 @@
 // "Microsoft.XMLDOM" document, one attribute "a" + value per distinct value.
 #include "textwork/dedupe.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,20 +34,22 @@ using com::ComPtr;
 // each name always on the element that the hash of its UTF-16 text picks, so each look-up
 // walks about n/buckets attributes. The object still decides every membership, and the
 // result is the same for every bucket count; only the cost changes. See kBuckets.
+// Nothing when the object could not be made or the set not built.
 template <class Value, class NameOf>
-std::vector<bool> findEarlierCopies(const std::vector<Value>& values, NameOf nameOf, int buckets) {
+std::optional<std::vector<bool>> findEarlierCopies(const std::vector<Value>& values, NameOf nameOf,
+                                                   int buckets, const wchar_t* progId) {
   std::vector<bool> drop(values.size(), false);
   if (values.empty()) return drop;
   if (buckets < 1) buckets = 1;
 
-  XmlDocument xml;
+  XmlDocument xml(progId);
   xml.newDocument(gbk(u8"数组"));
   xml.insertElement(gbk(u8"数组"), "qu", Text());
   Text path = gbk(u8"数组/qu");
   const ComPtr<IXMLDOMNode> set = xml.selectNode(path);
   const ComPtr<IXMLDOMDocument> doc = xml.documentObject();
   const ComPtr<IXMLDOMElement> element = set.as<IXMLDOMElement>();
-  if (!doc || !element) return drop;
+  if (!doc || !element) return std::nullopt;
 
   // The bucket elements, made when first needed; bucket 0 of a one-bucket set is qu itself.
   std::vector<ComPtr<IXMLDOMElement>> bucket(static_cast<std::size_t>(buckets));
@@ -108,19 +111,31 @@ void removeMarked(std::vector<Value>& values, const std::vector<bool>& drop) {
   values.resize(kept);
 }
 
+// False when the set could not be built: then nothing is removed.
+template <class Value, class NameOf>
+bool removeEarlierCopies(std::vector<Value>& values, NameOf nameOf, int buckets,
+                         const wchar_t* progId) {
+  const std::optional<std::vector<bool>> drop = findEarlierCopies(values, nameOf, buckets, progId);
+  if (drop) removeMarked(values, *drop);
+  return drop.has_value();
+}
+
+std::wstring xmlNameOf(const Text& text) {
+  return widenGbk(text);
+}
+
 }  // namespace
 
 namespace detail {
 
 std::int32_t removeDuplicates(TextArray& texts, IntArray& ints, std::int32_t mode, int buckets) {
   if (mode == 0) {
-    removeMarked(texts, findEarlierCopies(
-                            texts, [](const Text& t) { return widenGbk(t); }, buckets));
+    removeEarlierCopies(texts, xmlNameOf, buckets, kXmlDocumentProgId);
     return static_cast<std::int32_t>(texts.size());
   }
   if (mode == 1) {
-    removeMarked(ints, findEarlierCopies(
-                           ints, [](std::int32_t i) { return std::to_wstring(i); }, buckets));
+    removeEarlierCopies(
+        ints, [](std::int32_t i) { return std::to_wstring(i); }, buckets, kXmlDocumentProgId);
     return static_cast<std::int32_t>(ints.size());
   }
   return -1;
@@ -130,6 +145,10 @@ std::int32_t removeDuplicates(TextArray& texts, IntArray& ints, std::int32_t mod
 
 std::int32_t removeDuplicates(TextArray& texts, IntArray& ints, std::int32_t mode) {
   return detail::removeDuplicates(texts, ints, mode, detail::kBuckets);
+}
+
+bool removeDuplicateTexts(TextArray& texts, const wchar_t* xmlProgId) {
+  return removeEarlierCopies(texts, xmlNameOf, detail::kBuckets, xmlProgId);
 }
 
 }  // namespace brindel

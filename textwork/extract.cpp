@@ -37,6 +37,13 @@ std::int32_t extractBetween(const Text& text, const Text& left, const Text& righ
                             TextArray& results, std::int32_t maxLength, const Text& prefix,
                             const Text& suffix, bool keepLeft, bool keepRight) {
   PatternMatcher matcher;
+  return extractBetween(matcher, text, left, right, results, maxLength, prefix, suffix, keepLeft,
+                        keepRight);
+}
+
+std::int32_t extractBetween(PatternMatcher& matcher, const Text& text, const Text& left,
+                            const Text& right, TextArray& results, std::int32_t maxLength,
+                            const Text& prefix, const Text& suffix, bool keepLeft, bool keepRight) {
   results.clear();
   const Text pattern = escapePattern(left) + kCapture + escapePattern(right);
   // Execute is handed only the lines that can hold a match when the markers allow it.

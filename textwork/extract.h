@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/text.h"
+#include "textwork/pattern_matcher.h"
 
 namespace brindel {
 
@@ -11,5 +12,12 @@ namespace brindel {
 std::int32_t extractBetween(const Text& text, const Text& left, const Text& right,
                             TextArray& results, std::int32_t maxLength = 0, const Text& prefix = {},
                             const Text& suffix = {}, bool keepLeft = false, bool keepRight = false);
+
+// The same on a matcher that the caller made and keeps: afterwards matcher.failed() tells
+// whether the automation object failed on the way, so that texts may be missing.
+std::int32_t extractBetween(PatternMatcher& matcher, const Text& text, const Text& left,
+                            const Text& right, TextArray& results, std::int32_t maxLength = 0,
+                            const Text& prefix = {}, const Text& suffix = {}, bool keepLeft = false,
+                            bool keepRight = false);
 
 }  // namespace brindel

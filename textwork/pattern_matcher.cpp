@@ -8,7 +8,8 @@ using com::Bstr;
 using com::ComPtr;
 using com::Variant;
 
-PatternMatcher::PatternMatcher() = default;  // comInit_: CoInitialize(nullptr)
+// comInit_: CoInitialize(nullptr)
+PatternMatcher::PatternMatcher(const wchar_t* progId) : progId_(progId) {}
 
 // The clean-up (release regexObject, empty subject, CoUninitialize), then the release of
 // matchCollection. The collection is released here before CoUninitialize (which comInit_ runs
@@ -21,17 +22,18 @@ PatternMatcher::~PatternMatcher() {
 }
 
 std::unique_ptr<PatternMatcher> PatternMatcher::clone() const {
-  auto copy = std::make_unique<PatternMatcher>();
+  auto copy = std::make_unique<PatternMatcher>(progId_.c_str());
   copy->regexObject_ = regexObject_;
   copy->matchCollection_ = matchCollection_;
   copy->subject_ = subject_;
   copy->names_ = names_;
+  copy->failed_ = failed_;
   return copy;
 }
 
 bool PatternMatcher::search(const Text& pattern, const Text& text, bool caseSensitive,
                             bool multiline, bool global) {
-  regexObject_ = com::createObject(L"VBScript.RegExp");
+  regexObject_ = com::createObject(progId_.c_str());
   IDispatch* regex = regexObject_.get();
   // The results of the property writes are not looked at: a refused write changes nothing.
   com::putProperty(regex, names_.ignoreCase, com::byValBool(!caseSensitive));
@@ -49,13 +51,14 @@ bool PatternMatcher::search(const Text& pattern, const Text& text, bool caseSens
   }
   matchCollection_ = collection;
   subject_ = text;
+  failed_ = !matchCollection_;
   return static_cast<bool>(matchCollection_);
 }
 
 Text PatternMatcher::patternText() {
   if (!regexObject_) return {};
   Variant value;
-  if (FAILED(com::getProperty(regexObject_.get(), names_.pattern, value.put()))) return {};
+  if (!succeeded(com::getProperty(regexObject_.get(), names_.pattern, value.put()))) return {};
   return value.toGbk();
 }
 
@@ -64,8 +67,9 @@ Text PatternMatcher::replaceMatches(const Text& replacement) {
   const Bstr subject = Bstr::fromGbk(subject_);
   const Bstr with = Bstr::fromGbk(replacement);
   Variant result;
-  if (FAILED(com::callMethod(regexObject_.get(), names_.replace,
-                             {com::byVal(subject.get()), com::byVal(with.get())}, result.put()))) {
+  if (!succeeded(com::callMethod(regexObject_.get(), names_.replace,
+                                 {com::byVal(subject.get()), com::byVal(with.get())},
+                                 result.put()))) {
     return {};
   }
   return result.toGbk();
@@ -74,15 +78,15 @@ Text PatternMatcher::replaceMatches(const Text& replacement) {
 std::int32_t PatternMatcher::matchCount() {
   if (!matchCollection_) return 0;
   Variant count;
-  if (FAILED(com::getProperty(matchCollection_.get(), names_.count, count.put()))) return 0;
+  if (!succeeded(com::getProperty(matchCollection_.get(), names_.count, count.put()))) return 0;
   return count.toInt32();
 }
 
 ComPtr<IDispatch> PatternMatcher::match(std::int32_t index) {
   if (!matchCollection_) return {};
   Variant item;
-  if (FAILED(com::getProperty(matchCollection_.get(), names_.item, item.put(),
-                              {com::byVal(index - 1)}))) {
+  if (!succeeded(com::getProperty(matchCollection_.get(), names_.item, item.put(),
+                                  {com::byVal(index - 1)}))) {
     return {};
   }
   return item.toDispatch();
@@ -109,7 +113,7 @@ Text PatternMatcher::matchText(std::int32_t index, std::int32_t* position) {
   Text text;
   if (item) {
     Variant value;
-    if (SUCCEEDED(com::getProperty(item.get(), names_.value, value.put()))) text = value.toGbk();
+    if (succeeded(com::getProperty(item.get(), names_.value, value.put()))) text = value.toGbk();
   }
   if (position != nullptr) *position = item ? positionOf(text, item.get()) : -2;
   return text;
@@ -118,48 +122,43 @@ Text PatternMatcher::matchText(std::int32_t index, std::int32_t* position) {
 Text PatternMatcher::subMatchText(std::int32_t matchIndex, std::int32_t groupIndex,
                                   std::int32_t* position) {
   const ComPtr<IDispatch> item = match(matchIndex);
-  Text text;
-  if (item) {
-    Variant subMatches;
-    if (SUCCEEDED(com::getProperty(item.get(), names_.subMatches, subMatches.put()))) {
-      const ComPtr<IDispatch> groups = subMatches.toDispatch();
-      Variant value;
-      if (groups && SUCCEEDED(com::getProperty(groups.get(), names_.subItem, value.put(),
-                                               {com::byVal(groupIndex - 1)}))) {
-        text = value.toGbk();  // VT_EMPTY for a group that took no part: an empty text
-      }
-    }
-  }
+  const Text text = item ? groupOf(item.get(), groupIndex) : Text();
   if (position != nullptr) *position = item ? positionOf(text, item.get()) : -2;
   return text;
+}
+
+Text PatternMatcher::groupOf(IDispatch* match, std::int32_t groupIndex) {
+  Variant subMatches;
+  if (!succeeded(com::getProperty(match, names_.subMatches, subMatches.put()))) return {};
+  const ComPtr<IDispatch> groups = subMatches.toDispatch();
+  if (!groups) {
+    failed_ = true;
+    return {};
+  }
+  Variant value;
+  if (!succeeded(com::getProperty(groups.get(), names_.subItem, value.put(),
+                                  {com::byVal(groupIndex - 1)}))) {
+    return {};
+  }
+  return value.toGbk();  // VT_EMPTY for a group that took no part: an empty text
 }
 
 std::int32_t PatternMatcher::subMatchCount() {
   const ComPtr<IDispatch> first = match(1);
   if (!first) return 0;
   Variant subMatches;
-  if (FAILED(com::getProperty(first.get(), names_.subMatches, subMatches.put()))) return 0;
+  if (!succeeded(com::getProperty(first.get(), names_.subMatches, subMatches.put()))) return 0;
   const ComPtr<IDispatch> groups = subMatches.toDispatch();
   Variant count;
-  if (!groups || FAILED(com::getProperty(groups.get(), names_.subCount, count.put()))) return 0;
+  if (!groups || !succeeded(com::getProperty(groups.get(), names_.subCount, count.put()))) {
+    return 0;
+  }
   return count.toInt32();
 }
 
 TextArray PatternMatcher::allFirstGroups() {
   TextArray groups;
   if (!matchCollection_) return groups;
-  auto firstGroup = [this](IDispatch* item) {
-    Variant subMatches;
-    if (FAILED(com::getProperty(item, names_.subMatches, subMatches.put()))) return Text();
-    const ComPtr<IDispatch> list = subMatches.toDispatch();
-    Variant value;
-    if (!list ||
-        FAILED(com::getProperty(list.get(), names_.subItem, value.put(), {com::byVal(0)}))) {
-      return Text();
-    }
-    return value.toGbk();
-  };
-
   Variant enumerator;
   ComPtr<IEnumVARIANT> items;
   if (SUCCEEDED(com::getProperty(matchCollection_.get(), names_.newEnum, enumerator.put()))) {
@@ -178,12 +177,14 @@ TextArray PatternMatcher::allFirstGroups() {
       const HRESULT hr = items->Next(batch, got, &fetched);
       for (ULONG i = 0; i < fetched; ++i) {
         if (got[i].vt == VT_DISPATCH && got[i].pdispVal) {
-          groups.push_back(firstGroup(got[i].pdispVal));
+          groups.push_back(groupOf(got[i].pdispVal, 1));
         } else {
+          failed_ = true;  // a match that is no object: its text is lost
           groups.emplace_back();
         }
         VariantClear(&got[i]);
       }
+      if (FAILED(hr)) failed_ = true;
       if (hr != S_OK || fetched == 0) break;
     }
     return groups;
@@ -192,6 +193,11 @@ TextArray PatternMatcher::allFirstGroups() {
   groups.reserve(static_cast<std::size_t>(n > 0 ? n : 0));
   for (std::int32_t i = 1; i <= n; ++i) groups.push_back(subMatchText(i, 1));
   return groups;
+}
+
+bool PatternMatcher::succeeded(HRESULT result) {
+  if (FAILED(result)) failed_ = true;
+  return SUCCEEDED(result);
 }
 
 }  // namespace brindel

@@ -5,15 +5,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/com.h"
 #include "engine/text.h"
+#include "textwork/prog_ids.h"
 
 namespace brindel {
 
 class PatternMatcher {
  public:
-  PatternMatcher();
+  // progId names the automation object that search makes; a name that no object has stands for
+  // a system without it.
+  explicit PatternMatcher(const wchar_t* progId = kPatternMatcherProgId);
   virtual ~PatternMatcher();
   virtual std::unique_ptr<PatternMatcher> clone() const;
   virtual bool search(const Text& pattern, const Text& text, bool caseSensitive = false,
@@ -36,6 +40,11 @@ class PatternMatcher {
   // collection's enumerator instead of one Item call per match).
   TextArray allFirstGroups();
 
+  // True when a call on the automation objects failed since the last search began: the object
+  // was not made, Execute gave no collection, or a count, a match or a group could not be read.
+  // What was read may then lack texts.
+  bool failed() const { return failed_; }
+
  private:
   // DISPIDs of the three kinds of object, looked up once per matcher.
   struct Names {
@@ -47,13 +56,19 @@ class PatternMatcher {
   };
 
   com::ComPtr<IDispatch> match(std::int32_t index);
+  // Group groupIndex (from 1) of the match; an empty text for a group that took no part.
+  Text groupOf(IDispatch* match, std::int32_t groupIndex);
   std::int32_t positionOf(const Text& found, IDispatch* match);
+  // The call's result, remembered in failed_ when it failed.
+  bool succeeded(HRESULT result);
 
+  std::wstring progId_;
   com::ScopedComInit comInit_;
   com::ComPtr<IDispatch> regexObject_;
   com::ComPtr<IDispatch> matchCollection_;
   Text subject_;
   Names names_;
+  bool failed_ = false;
 };
 
 }  // namespace brindel

@@ -78,9 +78,9 @@ bool isPortableXmlName(const std::wstring& name) {
   return true;
 }
 
-XmlDocument::XmlDocument() {
+XmlDocument::XmlDocument(const wchar_t* progId) {
   CLSID clsid;
-  if (FAILED(CLSIDFromProgID(L"Microsoft.XMLDOM", &clsid))) return;
+  if (FAILED(CLSIDFromProgID(progId, &clsid))) return;
   CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IXMLDOMDocument2),
                    reinterpret_cast<void**>(document_.put()));
   // Wine's default selection language (XSLPattern) finds no element named 数组; XPath does,

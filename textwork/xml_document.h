@@ -23,14 +23,16 @@ __CRT_UUID_DECL(IXMLDOMDocument2, 0x2933bf95, 0x7b36, 0x11d2, 0xb2, 0x0e, 0x00, 
 
 #include "base/com.h"
 #include "engine/text.h"
+#include "textwork/prog_ids.h"
 
 namespace brindel {
 
 class XmlDocument {
  public:
   // Creates the "Microsoft.XMLDOM" object (COM is initialised for the thread for the life of
-  // the document, in a balanced pair) and selects nodes with XPath from then on.
-  XmlDocument();
+  // the document, in a balanced pair) and selects nodes with XPath from then on. progId names
+  // the object; a name that no object has stands for a system without it.
+  explicit XmlDocument(const wchar_t* progId = kXmlDocumentProgId);
   // close(), then the field is freed.
   ~XmlDocument();
   XmlDocument(const XmlDocument&) = delete;

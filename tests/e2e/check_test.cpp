@@ -1,10 +1,13 @@
 // brindel_check against the simulated client in its modes: what the user reads for each step
-// and the exit code that names the failed step; and that the check greets nobody. Its room part
-// may be Chinese, and what it writes is UTF-8 when redirected and Unicode on a console.
+// and the exit code that names the failed step; that the check greets nobody; and that what it
+// says of a copy that comes at once or late is what Brindel then does. Its room part may be
+// Chinese, and what it writes is UTF-8 when redirected and Unicode on a console.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "engine/gbk.h"
@@ -177,6 +180,92 @@ TEST_P(ClientCheckTest, ReportsEachStepAndExitsWithTheFailedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SimulatedClientModes, ClientCheckTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A client that copies at once, one that copies later than Ctrl+C by less than Brindel's wait,
+// and one that copies later than that: the check's verdict and how late it says the copy came,
+// then what Brindel does with the same client: the tick that greets the entrants is the one that
+// pressed Ctrl+C, or the next one.
+struct CopyTimingCase {
+  const char* name;
+  int copyDelayMs;
+  bool aTickLater;  // the verdict
+  // How late the check says the copy came: generous bounds, the machine may be busy.
+  int fewestMs;
+  int mostMs;
+};
+
+const CopyTimingCase kCopyTimings[] = {
+    {"AtOnce", 0, false, 0, 400},
+    {"LateWithinTheWait", 200, false, 200, 500},
+    {"LaterThanTheWait", 1500, true, 1500, 4000},
+};
+
+constexpr int kPeriodMs = 2000;  // Brindel's period for the run after the check
+constexpr DWORD kGreetingTimeoutMs = 30000;
+
+// The number written right after the text, if any.
+std::optional<int> numberAfter(const std::string& output, const std::string& text) {
+  const std::size_t at = output.find(text);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoi(output.c_str() + at + text.size());
+}
+
+// Of Brindel's copy chords (those after the first chordsBefore), how many came before its
+// first greeting: the tick that greeted.
+int greetingTick(const SimClientProgram& client, std::size_t chordsBefore) {
+  std::size_t chords = 0;
+  for (const TranscriptEntry& entry : client.transcript()) {
+    if (entry.event == "chord") ++chords;
+    if (entry.event == "sent") return static_cast<int>(chords - chordsBefore);
+  }
+  return 0;
+}
+
+class ClientCheckVerdictTest : public EndToEndTest,
+                               public ::testing::WithParamInterface<CopyTimingCase> {};
+
+TEST_P(ClientCheckVerdictTest, SaysWhichTickReadsTheCopyAsBrindelThenDoes) {
+  const CopyTimingCase& c = GetParam();
+  std::vector<std::string> options = {"--copy-delay", std::to_string(c.copyDelayMs)};
+  for (std::u8string_view name : kEntrants) {
+    for (const std::string& option : noticesAt(0, {name})) options.push_back(option);
+  }
+  SimClientProgram client(room_, options);
+  ASSERT_TRUE(client.waitForWindow());
+  ASSERT_TRUE(client.waitFor("notice", std::size(kEntrants), kNoticeTimeoutMs));
+
+  const CommandResult result = runWithPipe(BRINDEL_CHECK_EXE, {room_}, kCheckTimeoutMs);
+  ASSERT_TRUE(result.finished) << result.output;
+  EXPECT_EQ(result.exitCode, 0u) << result.output;
+  const std::optional<int> lateMs = numberAfter(result.output, "clipboard changed: yes, ");
+  ASSERT_TRUE(lateMs) << result.output;
+  EXPECT_GE(*lateMs, c.fewestMs) << result.output;
+  EXPECT_LE(*lateMs, c.mostMs) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("entry notices: 5, distinct names: 4")) << result.output;
+  if (c.aTickLater) {
+    EXPECT_THAT(result.output, HasSubstr("later than Brindel's wait of 500 ms: the tick that "
+                                         "pressed Ctrl+C reads no names"));
+    EXPECT_THAT(result.output, HasSubstr("Brindel reads it a tick later")) << result.output;
+    const std::optional<int> shortest = numberAfter(result.output, "when its period is at least ");
+    EXPECT_LE(shortest.value_or(0), kPeriodMs) << result.output;
+  } else {
+    EXPECT_THAT(result.output,
+                HasSubstr("within Brindel's wait of 500 ms: the tick that pressed Ctrl+C reads it"))
+        << result.output;
+  }
+  const std::size_t chordsOfTheCheck = client.countOf("chord");
+  ASSERT_EQ(client.countOf("copy"), 1u) << "the check's copy landed while it watched";
+
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.setText(ControlId::编辑框_频道1, std::to_string(kPeriodMs));
+  brindel.startReception(room_);
+  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+  EXPECT_EQ(greetingTick(client, chordsOfTheCheck), c.aTickLater ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CopyTimings, ClientCheckVerdictTest, ::testing::ValuesIn(kCopyTimings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using ClientCheckUsageTest = EndToEndTest;

@@ -33,7 +33,7 @@ TEST_F(PersonsClipboardTest, APersonsCopyBetweenTheChordAndTheClientsCopyIsNever
   CopyingProgram person(BRINDEL_CLIPBOARD_PERSON, {u8"on-chord", copying});
   ASSERT_TRUE(person.copied());
   SimClientProgram client(
-      room_, joined({{"--copy-late", "150"}, noticesAt(0, {u8"甲一"}), cuedNotices({u8"甲二"})}));
+      room_, joined({{"--copy-delay", "150"}, noticesAt(0, {u8"甲一"}), cuedNotices({u8"甲二"})}));
   BrindelProgram brindel;
   ASSERT_TRUE(startsAndGreets(client, brindel, 1));
   const int copies = person.copies();

@@ -1,6 +1,7 @@
 // Reading only the new part of each copy must change nothing but the cost: random sequences of
-// copies and of what happens around them run through two cycles, one reading only what is new
-// and one reading the whole copy every tick, and every effect of the two must be the same.
+// copies and of what happens around them (reads of the names that fail among them) run through
+// two cycles, one reading only what is new and one reading the whole copy every tick, and every
+// effect of the two must be the same.
 
 #include <gtest/gtest.h>
 
@@ -53,16 +54,19 @@ const std::vector<Text>& namePool() {
 
 enum class Trouble {
   None,
-  StopBefore,      // the stop button between ticks: stopped, the history emptied
-  StartBefore,     // the start button between ticks
-  StopInAWait,     // the stop button pressed while a line is being typed
-  RestartBefore,   // stop and start again between ticks: the history emptied
-  RestartInAWait,  // stop and start again while a line is being typed
-  MenuNeverOpens,  // the tick gives up before copying
-  NotInFront,      // the copy chord cannot be pressed
-  CopyUnchanged,   // the clipboard does not change after the chord
-  FrontLost,       // the client is lost to another window while lines are typed
+  StopBefore,       // the stop button between ticks: stopped, the history emptied
+  StartBefore,      // the start button between ticks
+  StopInAWait,      // the stop button pressed while a line is being typed
+  RestartBefore,    // stop and start again between ticks: the history emptied
+  RestartInAWait,   // stop and start again while a line is being typed
+  MenuNeverOpens,   // the tick gives up before copying
+  NotInFront,       // the copy chord cannot be pressed
+  CopyUnchanged,    // the clipboard does not change after the chord
+  FrontLost,        // the client is lost to another window while lines are typed
+  SearchFails,      // the reader's objects fail: no names, and the read says so
+  GroupUnreadable,  // the reader's objects fail on the last name: it reads as empty
 };
+constexpr int kTroubles = 11;
 
 struct TickPlan {
   Text chat;
@@ -132,7 +136,7 @@ class ChatModel {
 struct World {
   explicit World(ReceptionCycle::ChatReading reading)
       : cycle(
-            view, client, fakes::noticeNames(), {},
+            view, client, names, {},
             [] {
               return ClockTime{9, 5, 3};
             },
@@ -152,7 +156,8 @@ struct World {
     client.whileWaiting = {};
     client.menuOpenings = -1;
     client.refusedFronts = 0;
-    client.copyLateByLooks = 0;
+    client.copyDelayMs = 0;
+    names.next = fakes::FailingNames::Failure::None;
   }
 
   void prepare(const TickPlan& plan) {
@@ -188,12 +193,18 @@ struct World {
         client.refusedFronts = 1;
         break;
       case Trouble::CopyUnchanged:
-        client.copyLateByLooks = -1;
+        client.copyDelayMs = -1;
         break;
       case Trouble::FrontLost:
         client.whileWaiting = [this, lines = plan.linesBeforeTrouble](std::int32_t) {
           if (log.count("sendKey") >= static_cast<std::size_t>(lines)) client.refusedFronts = -1;
         };
+        break;
+      case Trouble::SearchFails:
+        names.next = fakes::FailingNames::Failure::SearchFailed;
+        break;
+      case Trouble::GroupUnreadable:
+        names.next = fakes::FailingNames::Failure::LastGroupUnreadable;
         break;
     }
   }
@@ -216,6 +227,7 @@ struct World {
   CallLog log;
   FakeView view{log};
   FakeClient client{log};
+  fakes::FailingNames names;
   ReceptionCycle cycle;
 };
 
@@ -224,7 +236,8 @@ TickPlan planTick(ChatModel& chat) {
   plan.chat = chat.next();
   plan.greeting = chat.pick(3) != 0;
   plan.firstLine = chat.pick(3) == 0;
-  plan.trouble = chat.pick(3) == 0 ? static_cast<Trouble>(1 + chat.pick(9)) : Trouble::None;
+  plan.trouble =
+      chat.pick(3) == 0 ? static_cast<Trouble>(1 + chat.pick(kTroubles - 1)) : Trouble::None;
   plan.linesBeforeTrouble = chat.pick(3);
   return plan;
 }

@@ -75,7 +75,7 @@ TEST_F(PersonsClipboardTest, KeptBeforeTheChordAndGivenBackAfterTheRead) {
 // goes on waiting for the client's own copy, reads it, and gives the person's copy back.
 TEST_F(PersonsClipboardTest, APersonsCopyBetweenTheChordAndTheClientsCopyIsNeverRead) {
   client.personCopies(kPersonsNote);
-  client.copyLateByLooks = 3;
+  client.copyDelayMs = 30;  // three of the wait's looks
   personCopiesDuringTheWait(kPersonsNewNote);
   cycle.run();
   EXPECT_EQ(history(), "A\r\n");
@@ -85,7 +85,7 @@ TEST_F(PersonsClipboardTest, APersonsCopyBetweenTheChordAndTheClientsCopyIsNever
 
 // The client never copies: the person's copy of the wait is not read however long it stays.
 TEST_F(PersonsClipboardTest, APersonsCopyAloneIsNeverReadWithinTheWait) {
-  client.copyLateByLooks = -1;
+  client.copyDelayMs = -1;
   personCopiesDuringTheWait(kPersonsNote);
   cycle.run();
   EXPECT_THAT(view.rows, IsEmpty());

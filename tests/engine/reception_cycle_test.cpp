@@ -565,7 +565,7 @@ TEST_F(ReceptionCycleTest, ACopyStillBeingWrittenIsReadOnceItCanBe) {
 TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
   greetWith("Hi ", "");
   client.clipboard = notice("A");
-  client.copyLateByLooks = -1;
+  client.copyDelayMs = -1;
   cycle.run();
   EXPECT_EQ(log.count("clipboardText"), 0u);
   EXPECT_THAT(view.rows, IsEmpty());
@@ -576,7 +576,7 @@ TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
 
 TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
   client.clipboard = notice("A");
-  client.copyLateByLooks = 3;
+  client.copyDelayMs = 30;  // three looks, each 10 ms after the last
   cycle.run();
   EXPECT_THAT(
       log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
@@ -585,6 +585,93 @@ TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
                   "clipboardSequence()", "clipboardText()", "clipboardSequence()"));
   EXPECT_THAT(view.rows, SizeIs(1));
 }
+
+// The client copies later than the tick waits: that tick reads no names, and the copy, landed
+// meanwhile, is read by the next tick right after its own Ctrl+C.
+TEST_F(ReceptionCycleTest, ACopyLaterThanTheWaitIsGreetedByTheNextTick) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.copyDelayMs = 600;
+  cycle.run();
+  EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+
+  client.passTime(500);
+  const std::size_t waits = log.only({"pumpWait"}).size();
+  cycle.run();
+  const std::vector<std::string> copyAndType =
+      log.only({"pressChord", "clipboardSequence", "clipboardText", "typeText"});
+  EXPECT_THAT(std::vector<std::string>(copyAndType.end() - 5, copyAndType.end()),
+              ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardText()",
+                          "clipboardSequence()", typed("Hi A")));
+  const std::vector<std::string> allWaits = log.only({"pumpWait"});
+  EXPECT_THAT(std::vector<std::string>(allWaits.begin() + waits, allWaits.end()),
+              ElementsAre("pumpWait(100)", "pumpWait(100)", "pumpWait(100)", "pumpWait(200)"))
+      << "no wait for the copy: only those of the greeting";
+  ASSERT_THAT(view.rows, SizeIs(1));
+}
+
+struct FailedReadCase {
+  const char* what;
+  fakes::FailingNames::Failure failure;
+  std::vector<Text> firstChat;  // the names of the notices
+  std::vector<Text> rowsAfterFirst;
+  std::vector<Text> secondChat;
+};
+
+class FailedRead : public ReceptionCycleTest, public testing::WithParamInterface<FailedReadCase> {
+ protected:
+  static Text chatOf(const std::vector<Text>& names) {
+    Text chat = "hello\r\n";
+    for (const Text& name : names) chat += notice(name);
+    return chat;
+  }
+  std::vector<Text> greeted() const {
+    std::vector<Text> names;
+    for (const FakeView::Row& row : view.rows) names.push_back(row[2]);
+    return names;
+  }
+};
+
+// A read on which the automation objects failed lost names: its copy is not kept, so the next
+// tick reads its whole copy and greets them.
+TEST_P(FailedRead, TheNextTickReadsTheWholeCopyAndGreetsWhatWasLost) {
+  const FailedReadCase& c = GetParam();
+  greetWith("", "");
+  fakes::FailingNames names;
+  ReceptionCycle failing{view, client, names, {}, [] { return ClockTime{9, 5, 3}; }};
+  names.next = c.failure;
+  client.clipboard = chatOf(c.firstChat);
+  failing.run();
+  EXPECT_EQ(greeted(), c.rowsAfterFirst);
+
+  client.clipboard = chatOf(c.secondChat);
+  failing.run();
+  EXPECT_EQ(greeted(), c.secondChat) << "every name greeted once, in order";
+  ASSERT_THAT(names.chatsRead, SizeIs(2));
+  EXPECT_EQ(names.chatsRead[1], client.clipboard) << "the whole copy";
+
+  // A read that did not fail is kept as before: of a copy that continues it, only what follows
+  // is read.
+  client.clipboard += notice(gbk(u8"丁"));
+  failing.run();
+  ASSERT_THAT(names.chatsRead, SizeIs(3));
+  EXPECT_EQ(names.chatsRead[2], notice(gbk(u8"丁")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
+                         testing::Values(FailedReadCase{"SearchFailed",
+                                                        fakes::FailingNames::Failure::SearchFailed,
+                                                        {gbk(u8"甲")},
+                                                        {},
+                                                        {gbk(u8"甲"), gbk(u8"乙")}},
+                                         FailedReadCase{
+                                             "LastGroupUnreadable",
+                                             fakes::FailingNames::Failure::LastGroupUnreadable,
+                                             {gbk(u8"甲"), gbk(u8"乙")},
+                                             {gbk(u8"甲")},
+                                             {gbk(u8"甲"), gbk(u8"乙"), gbk(u8"丙")}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace brindel

@@ -210,7 +210,7 @@ bool FakeClient::bringToFront(WindowHandle window) {
 
 void FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   log_.add(call("pressChord", {number(key), number(modifier1)}));
-  looksBeforeCopy_ = copyLateByLooks;
+  if (copyDelayMs >= 0) copiesDue_.push_back(nowMs_ + copyDelayMs);
 }
 
 void FakeClient::putOnClipboard(const Text& content, Owner by) {
@@ -225,8 +225,11 @@ void FakeClient::personCopies(const Text& text) {
 
 std::uint32_t FakeClient::clipboardSequence() {
   log_.add(call("clipboardSequence"));
-  if (looksBeforeCopy_ == 0) putOnClipboard(clipboard, Owner::Client);
-  if (looksBeforeCopy_ >= 0) --looksBeforeCopy_;
+  const auto landed =
+      std::ranges::find_if(copiesDue_, [&](std::int32_t due) { return due > nowMs_; });
+  for (auto copy = copiesDue_.begin(); copy != landed; ++copy)
+    putOnClipboard(clipboard, Owner::Client);
+  copiesDue_.erase(copiesDue_.begin(), landed);
   return clipboardSequence_;
 }
 
@@ -277,6 +280,7 @@ bool FakeClient::sendKey(WindowHandle window, std::int32_t key) {
 void FakeClient::pumpWait(std::int32_t milliseconds) {
   log_.add(call("pumpWait", {number(milliseconds)}));
   totalWaitMs_ += milliseconds;
+  nowMs_ += milliseconds;
   if (whileWaiting) whileWaiting(milliseconds);
 }
 

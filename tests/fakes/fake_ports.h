@@ -86,9 +86,10 @@ class FakeClient : public ClientAutomationPort {
   // How many bringToFront calls fail before one succeeds; -1: the client never comes to the
   // front. While it is not in front sendKey presses nothing.
   int refusedFronts = 0;
-  // How many looks at the clipboard's sequence number after the copy chord still find the
-  // clipboard unchanged; -1: the chord never changes it.
-  int copyLateByLooks = 0;
+  // How long after each copy chord the client's copy lands on the clipboard, in the fake's
+  // time: the waits asked of it and the time passed between ticks (passTime); -1: the chord
+  // never changes the clipboard. A copy lands even after the wait for it has ended.
+  std::int32_t copyDelayMs = 0;
   // How many reads of the clipboard find it still held open by the client, writing.
   int unreadableReads = 0;
 
@@ -108,6 +109,11 @@ class FakeClient : public ClientAutomationPort {
   std::function<void(std::int32_t milliseconds)> whileWaiting;
 
   std::int32_t totalWaitMs() const { return totalWaitMs_; }
+  // Time passing outside the cycle's waits, between ticks.
+  void passTime(std::int32_t milliseconds) { nowMs_ += milliseconds; }
+  std::int32_t nowMs() const { return nowMs_; }
+  // Another program (the person) puts something on the clipboard.
+  void copyElsewhere() { ++clipboardSequence_; }
 
   WindowHandle findWindowByTitlePart(const Text& titlePart, const Text& className) override;
   WindowHandle findTopWindow(const Text& className, const Text& title) override;
@@ -136,10 +142,11 @@ class FakeClient : public ClientAutomationPort {
   int rightClicks_ = 0;
   bool menuOpen_ = false;
   std::uint32_t clipboardSequence_ = 0;
-  int looksBeforeCopy_ = -1;  // -1: no copy under way
+  std::vector<std::int32_t> copiesDue_;  // when the copies under way land, in order
   std::optional<Text> kept_;
   std::optional<std::uint32_t> keptAt_;
   std::int32_t totalWaitMs_ = 0;
+  std::int32_t nowMs_ = 0;
 };
 
 std::string controlName(ControlId control);  // UTF-8, for readable logs

@@ -305,5 +305,18 @@ TEST(ExtractBetween, ManyNoticesInOrder) {
   EXPECT_EQ(results, expected);
 }
 
+// On a matcher that the caller keeps, a failed search shows in the matcher. It fails for real
+// here: a marker ending in a backslash escapes the capture's bracket, and Execute refuses the
+// pattern.
+TEST(ExtractBetween, TheCallersMatcherSaysWhenTheSearchFailed) {
+  PatternMatcher matcher;
+  TextArray results{"stale"};
+  EXPECT_EQ(extractBetween(matcher, notice(u8"张三"), kLeft, kRight, results), 1);
+  EXPECT_FALSE(matcher.failed());
+  EXPECT_EQ(extractBetween(matcher, "xa\\b]c", "a\\", "]", results), 0);
+  EXPECT_THAT(results, IsEmpty());
+  EXPECT_TRUE(matcher.failed());
+}
+
 }  // namespace
 }  // namespace brindel

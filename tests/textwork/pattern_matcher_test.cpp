@@ -116,11 +116,36 @@ TEST(PatternMatcher, AnInvalidPatternGivesNoMatchesAndNoReport) {
   EXPECT_EQ(matcher.matchCount(), 1);
 }
 
+// failed() tells when a call on the objects failed since the last search; each failure here is
+// real: a pattern that Execute refuses, a group that the match does not have, an object that
+// cannot be made (a ProgID that names none).
+TEST(PatternMatcher, SaysWhenItsObjectsFailed) {
+  PatternMatcher matcher;
+  ASSERT_TRUE(matcher.search("a(b)", "ab ab"));
+  EXPECT_EQ(matcher.allFirstGroups(), (TextArray{"b", "b"}));
+  EXPECT_EQ(matcher.subMatchText(2, 1), "b");
+  EXPECT_FALSE(matcher.failed());
+  EXPECT_EQ(matcher.subMatchText(1, 2), "");
+  EXPECT_TRUE(matcher.failed()) << "a group that the match does not have";
+
+  EXPECT_TRUE(matcher.search("a", "a"));
+  EXPECT_FALSE(matcher.failed()) << "each search starts afresh";
+  EXPECT_FALSE(matcher.search("(", "a"));
+  EXPECT_TRUE(matcher.failed()) << "a pattern that Execute refuses";
+  EXPECT_TRUE(matcher.allFirstGroups().empty());
+
+  PatternMatcher missing(L"Brindel.NoSuchObject");
+  EXPECT_FALSE(missing.search("a", "a"));
+  EXPECT_TRUE(missing.failed()) << "an object that cannot be made";
+  EXPECT_EQ(missing.matchCount(), 0);
+}
+
 TEST(PatternMatcher, NoMatchIsAnEmptyCollection) {
   PatternMatcher matcher;
   EXPECT_TRUE(matcher.search("z", "abc"));
   EXPECT_EQ(matcher.matchCount(), 0);
-  EXPECT_EQ(matcher.subMatchCount(), 0);
+  EXPECT_TRUE(matcher.allFirstGroups().empty());
+  EXPECT_FALSE(matcher.failed()) << "no match is no failure";
 }
 
 TEST(PatternMatcher, CloneSharesTheObjectsAndCopiesTheSubject) {

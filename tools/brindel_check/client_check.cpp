@@ -2,31 +2,27 @@
 
 #include <windows.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "automation/clipboard.h"
-#include "automation/foreground.h"
-#include "automation/keyboard_input.h"
-#include "automation/message_pump.h"
-#include "automation/mouse_input.h"
+#include "automation/desktop_client.h"
 #include "automation/window_lookup.h"
 #include "driver/brindel_driver.h"
 #include "engine/client_contract.h"
+#include "engine/copy_chat.h"
 #include "engine/gbk.h"
-#include "textwork/dedupe.h"
 #include "textwork/extract.h"
-#include "tools/console/console_io.h"
+#include "textwork/notice_names.h"
+#include "tools/brindel_check/report_text.h"
+#include "tools/brindel_check/reporting_client.h"
 
 namespace brindel::check {
 namespace {
 
-// The client copies when it handles the chord's keys, a moment after they were pressed.
-constexpr ULONGLONG kCopyBoundMs = 2000;
-constexpr std::int32_t kCopyPollMs = 50;
+// How long the check watches the clipboard once Brindel's wait has ended without a copy: long
+// enough to tell a late copy, which a later tick reads, from none at all.
+constexpr std::int32_t kLateCopyWatchMs = 10000;
 constexpr std::size_t kNamesShown = 3;
 
 struct SeenWindow {
@@ -35,43 +31,6 @@ struct SeenWindow {
   WindowBox box;
   bool visible = false;
 };
-
-// A menu as the right clicks left it: the last one that showed, and its layout when its size
-// is a known one. handle without shown: a window of the menu's class and title that stays hidden.
-struct MenuSight {
-  HWND handle = nullptr;
-  bool shown = false;
-  WindowBox box;
-  const client::MenuLayout* layout = nullptr;
-  int layoutNumber = 0;  // 1 or 2
-};
-
-Text sizeText(std::int32_t width, std::int32_t height) {
-  return std::to_string(width) + " x " + std::to_string(height);
-}
-
-Text pointText(ClientPoint point) {
-  Text text = "(";
-  text += std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
-  return text;
-}
-
-// Titles and names come from other programs and strangers: control bytes are shown as \xNN so
-// that they cannot break the report's lines.
-Text quoted(const Text& text) {
-  Text result = "\"";
-  for (char byte : text) {
-    const auto value = static_cast<unsigned char>(byte);
-    if (value < 0x20 || value == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", value);
-      result += escaped;
-    } else {
-      result += byte;
-    }
-  }
-  return result + "\"";
-}
 
 std::vector<SeenWindow> topWindowsOfClass(const Text& className) {
   std::vector<SeenWindow> seen;
@@ -82,16 +41,6 @@ std::vector<SeenWindow> topWindowsOfClass(const Text& className) {
   return seen;
 }
 
-MenuSight sightOf(HWND menu) {
-  MenuSight sight{menu, menu != nullptr && IsWindowVisible(menu) != 0, windowBox(menu)};
-  if (!sight.shown) return sight;
-  sight.layout = client::menuLayoutOfSize(sight.box.width, sight.box.height);
-  if (sight.layout != nullptr) {
-    sight.layoutNumber = static_cast<int>(sight.layout - std::begin(client::kMenuLayouts)) + 1;
-  }
-  return sight;
-}
-
 Text knownMenuSizes() {
   Text sizes;
   for (const client::MenuLayout& layout : client::kMenuLayouts) {
@@ -99,6 +48,10 @@ Text knownMenuSizes() {
     sizes += sizeText(layout.width, layout.height);
   }
   return sizes;
+}
+
+WindowHandle handleOf(HWND window) {
+  return reinterpret_cast<WindowHandle>(window);
 }
 
 class ClientCheck {
@@ -111,35 +64,60 @@ class ClientCheck {
     if (!findChannel()) {
       return fail(Outcome::NoChannelWindow, "no channel window: Brindel would find no client");
     }
-    if (!openMenu()) {
-      return fail(Outcome::NoKnownMenu,
-                  "no menu of a known size: Brindel would right-click the chat and copy nothing");
+    say("Step 2: the chat menu: a right click at %s shows a \"%s\" window titled %s of %s",
+        pointText(client::kChatMenuPoint).c_str(), client::kMenuClass,
+        quoted(gbk(client::kMenuTitle)).c_str(), knownMenuSizes().c_str());
+    ChatCopier copier(client_, handleOf(channel_));
+    if (!options_.copy) return openMenuOnly(copier);
+    client_.afterFirstPick = [] {
+      say("  OK");
+      say("Step 3: the copy as a tick of Brindel makes it: a right click and the second pick, "
+          "Ctrl+C with the channel window in front, then up to %d ms for the chat to land on the "
+          "clipboard as text",
+          client::kCopyWaitMs);
+    };
+    std::optional<std::uint32_t> unanswered;
+    const ChatCopy copy = copier.copy(unanswered);
+    switch (copy.end) {
+      case CopyEnd::Copied:
+        return copiedInTime(copy.chat);
+      case CopyEnd::NoChange:
+        return watchForALateCopy(copier, *unanswered);
+      case CopyEnd::NoText:
+        return noText();
+      case CopyEnd::NoFirstMenu:
+        return noKnownMenu();
+      case CopyEnd::NoSecondMenu:
+        describeMenu(client_.lastMenu());
+        say("  the menu did not show again in a known size for the second pick");
+        break;
+      case CopyEnd::NotKept:
+        say("  the clipboard was held by another program: Brindel would not press Ctrl+C now");
+        break;
+      case CopyEnd::NotInFront:
+      case CopyEnd::Abandoned:
+        break;
     }
-    if (!options_.copy) {
-      say("Summary: steps 1 and 2 OK; the copy was not tried (--no-copy), the menu is left open");
-      return Outcome::AllGood;
-    }
-    if (!copyChat()) {
-      return fail(Outcome::NoCopy, "no chat copied: Brindel would find no names to greet");
-    }
-    say("Summary: all steps OK: Brindel can find this client, copy its chat and read the names");
-    return Outcome::AllGood;
+    return noCopy();
   }
 
  private:
-  [[gnu::format(printf, 2, 3)]] void say(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    // Written at once, unbuffered: a user who stops a slow check still sees how far it came.
-    console::printList(console::Stream::Output, format, arguments);
-    va_end(arguments);
-    console::write(console::Stream::Output, "\n");
-  }
-
   Outcome fail(Outcome outcome, const char* why) {
     say("Summary: step %d FAILED: %s (exit code %d)", static_cast<int>(outcome), why,
         static_cast<int>(outcome));
     return outcome;
+  }
+
+  Outcome noKnownMenu() {
+    describeMenu(client_.lastMenu());
+    say("  FAILED");
+    return fail(Outcome::NoKnownMenu,
+                "no menu of a known size: Brindel would right-click the chat and copy nothing");
+  }
+
+  Outcome noCopy() {
+    say("  FAILED");
+    return fail(Outcome::NoCopy, "no chat copied: Brindel would find no names to greet");
   }
 
   // A running reception right-clicks and copies too: its cycles and the check would mix.
@@ -211,28 +189,11 @@ class ClientCheck {
     }
   }
 
-  // Right-clicks the chat as a cycle does until a menu of a known size shows, or the attempts
-  // run out; the last menu that showed is kept for the report.
-  MenuSight rightClickForMenu() {
-    const Text title = gbk(client::kMenuTitle);
-    MenuSight last;
-    for (int attempt = 0; attempt < client::kMenuAttempts; ++attempt) {
-      setTopmost(channel_);
-      postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y, MouseButton::Right,
-                MouseAction::Click);
-      pumpDelay(client::kMenuRetryPauseMs);
-      const MenuSight sight = sightOf(findTopWindow(client::kMenuClass, title));
-      if (sight.layout != nullptr) return sight;
-      if (sight.shown || !last.shown) last = sight;
-    }
-    return last;
-  }
-
+  // A menu that never showed in a known size: what showed instead, or the windows of its class.
   void describeMenu(const MenuSight& sight) {
-    const Text title = quoted(gbk(client::kMenuTitle));
-    if (!sight.shown) {
+    if (sight.window == 0) {
       say("  no \"%s\" window titled %s showed after %d right clicks", client::kMenuClass,
-          title.c_str(), client::kMenuAttempts);
+          quoted(gbk(client::kMenuTitle)).c_str(), client::kMenuAttempts);
       const std::vector<SeenWindow> seen = topWindowsOfClass(client::kMenuClass);
       if (seen.empty()) {
         say("  there is no \"%s\" window at all", client::kMenuClass);
@@ -242,98 +203,88 @@ class ClientCheck {
       for (const SeenWindow& window : seen) describeWindow("    ", window, client::kMenuClass, "");
       return;
     }
-    const Text size = sizeText(sight.box.width, sight.box.height);
-    if (sight.layout == nullptr) {
-      say("  shown: \"%s\" %s, %s: not a known size, Brindel never clicks it", client::kMenuClass,
-          title.c_str(), size.c_str());
+    say("  shown: %s", menuSightText(sight).c_str());
+  }
+
+  // --no-copy: the menu is looked for as a tick looks for it, and left open.
+  Outcome openMenuOnly(ChatCopier& copier) {
+    if (!copier.openMenu()) return noKnownMenu();
+    const MenuSight& menu = client_.lastMenu();
+    say("  shown after %d right click%s: %s", menu.rightClicks, menu.rightClicks == 1 ? "" : "s",
+        menuSightText(menu).c_str());
+    say("  OK");
+    say("Summary: steps 1 and 2 OK; the copy was not tried (--no-copy), the menu is left open");
+    return Outcome::AllGood;
+  }
+
+  Outcome copiedInTime(const Text& chat) {
+    sayCopied(chat);
+    say("  within Brindel's wait of %d ms: the tick that pressed Ctrl+C reads it",
+        client::kCopyWaitMs);
+    reportNames(chat);
+    say("  OK");
+    say("Summary: all steps OK: Brindel can find this client, copy its chat and read the names");
+    return Outcome::AllGood;
+  }
+
+  Outcome noText() {
+    say("  clipboard changed: yes, but it holds no text");
+    return noCopy();
+  }
+
+  void sayCopied(const Text& chat) {
+    say("  clipboard changed: yes, %d ms after Ctrl+C, %u bytes of text",
+        client_.copyLateMs().value_or(0), static_cast<unsigned>(chat.size()));
+  }
+
+  // Brindel's tick has stopped waiting; a copy that lands later is read by a later tick, right
+  // after its own Ctrl+C (ChatCopier::copy). The check watches on to tell a late copy from none.
+  Outcome watchForALateCopy(ChatCopier& copier, std::uint32_t unanswered) {
+    say("  clipboard changed: not within Brindel's wait of %d ms; watching on for up to %d ms",
+        client::kCopyWaitMs, kLateCopyWatchMs);
+    const ChatCopy late = copier.awaitCopy(unanswered, kLateCopyWatchMs);
+    if (late.end == CopyEnd::NoText) return noText();
+    if (late.end != CopyEnd::Copied) {
+      say("  clipboard changed: no, within %d ms of Ctrl+C",
+          client::kCopyWaitMs + kLateCopyWatchMs);
+      return noCopy();
+    }
+    sayCopied(late.chat);
+    sayWhichTickReads(client_.copyLateMs().value_or(0));
+    reportNames(late.chat);
+    say("  OK, late");
+    say("Summary: all steps OK, the copy late: Brindel can find this client, copy its chat and "
+        "read the names, a tick after it asked for them");
+    return Outcome::AllGood;
+  }
+
+  void sayWhichTickReads(std::int32_t lateMs) {
+    say("  LATE: the copy came %d ms after Ctrl+C, later than Brindel's wait of %d ms: the tick "
+        "that pressed Ctrl+C reads no names",
+        lateMs, client::kCopyWaitMs);
+    const std::int32_t shortest = shortestPeriodForNextTick(lateMs, client_.menuMs());
+    if (shortest == 0) {
+      say("  Brindel reads it a tick later, whatever its period: the next tick takes it from the "
+          "clipboard right after its own Ctrl+C");
       return;
     }
-    say("  shown: \"%s\" %s, %s: known size %d of 2 (first pick at %s, second pick at %s)",
-        client::kMenuClass, title.c_str(), size.c_str(), sight.layoutNumber,
-        pointText(sight.layout->firstPick).c_str(), pointText(sight.layout->secondPick).c_str());
-  }
-
-  bool openMenu() {
-    say("Step 2: the chat menu: a right click at %s shows a \"%s\" window titled %s of %s",
-        pointText(client::kChatMenuPoint).c_str(), client::kMenuClass,
-        quoted(gbk(client::kMenuTitle)).c_str(), knownMenuSizes().c_str());
-    menu_ = rightClickForMenu();
-    describeMenu(menu_);
-    say("  %s", menu_.layout != nullptr ? "OK" : "FAILED");
-    return menu_.layout != nullptr;
-  }
-
-  void pick(const MenuSight& menu, ClientPoint point, const char* which) {
-    setTopmost(menu.handle);
-    postMouseAt(menu.handle, point.x, point.y);
-    say("  %s pick at %s of the %s menu", which, pointText(point).c_str(),
-        sizeText(menu.box.width, menu.box.height).c_str());
-  }
-
-  struct Copy {
-    bool changed = false;
-    Text text;
-  };
-
-  // Waits until the clipboard has changed and can be read as text, within the bound.
-  static Copy awaitCopy(DWORD sequenceBefore) {
-    const ULONGLONG deadline = GetTickCount64() + kCopyBoundMs;
-    Copy copy;
-    for (;;) {
-      copy.changed = GetClipboardSequenceNumber() != sequenceBefore;
-      if (copy.changed) copy.text = clipboardText();
-      if (!copy.text.empty() || GetTickCount64() >= deadline) return copy;
-      pumpDelay(kCopyPollMs);
-    }
-  }
-
-  bool copyChat() {
-    say("Step 3: the copy: the first pick, a right click and the second pick, then Ctrl+C with "
-        "the channel window in front; the chat must land on the clipboard as text");
-    const DWORD sequenceBefore = GetClipboardSequenceNumber();
-    pick(menu_, menu_.layout->firstPick, "first");
-    const MenuSight second = rightClickForMenu();
-    if (second.layout == nullptr) {
-      describeMenu(second);
-      say("  the menu did not show again in a known size for the second pick");
-      say("  FAILED");
-      return false;
-    }
-    pick(second, second.layout->secondPick, "second");
-    if (!bringToFront(channel_)) {
-      say("  the channel window did not come to the front within %u ms: Ctrl+C not pressed, "
-          "it would have gone to another window",
-          static_cast<unsigned>(kForegroundBoundMs));
-      say("  FAILED");
-      return false;
-    }
-    pressChord(client::kCopyKey, client::kControlKey);
-    say("  Ctrl+C pressed with the channel window in front");
-    const Copy copy = awaitCopy(sequenceBefore);
-    if (!copy.changed) {
-      say("  clipboard changed: no, within %u ms", static_cast<unsigned>(kCopyBoundMs));
-      say("  FAILED");
-      return false;
-    }
-    if (copy.text.empty()) {
-      say("  clipboard changed: yes, but it holds no text");
-      say("  FAILED");
-      return false;
-    }
-    say("  clipboard changed: yes, %u bytes of text", static_cast<unsigned>(copy.text.size()));
-    reportNames(copy.text);
-    say("  OK");
-    return true;
+    say("  Brindel reads it a tick later when its period is at least %d ms: the next tick takes "
+        "it from the clipboard right after its own Ctrl+C; with a shorter period a later tick "
+        "does",
+        shortest);
   }
 
   void reportNames(const Text& chat) {
-    TextArray names;
-    extractBetween(chat, gbk(client::kNoticeLeftMarker), gbk(client::kNoticeRightMarker), names);
-    const std::size_t notices = names.size();
-    IntArray unused;
-    removeDuplicates(names, unused, 0);
-    say("  entry notices: %u, distinct names: %u", static_cast<unsigned>(notices),
+    TextArray notices;
+    extractBetween(chat, gbk(client::kNoticeLeftMarker), gbk(client::kNoticeRightMarker), notices);
+    const NamesRead read = NoticeNames().namesIn(chat);
+    const TextArray& names = read.names;
+    say("  entry notices: %u, distinct names: %u", static_cast<unsigned>(notices.size()),
         static_cast<unsigned>(names.size()));
+    if (read.failed) {
+      say("  WARNING: the text work failed on this copy (an automation object could not be made "
+          "or read): Brindel greets what it read and reads the whole copy again next tick");
+    }
     if (names.empty()) {
       say("  no entry notice (%s...%s) in the copied chat: nobody has entered since it began, "
           "or the client words its notices otherwise",
@@ -350,8 +301,9 @@ class ClientCheck {
   }
 
   const Options& options_;
+  DesktopClient desktop_;
+  ReportingClient client_{desktop_};
   HWND channel_ = nullptr;
-  MenuSight menu_;
 };
 
 }  // namespace

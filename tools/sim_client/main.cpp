@@ -4,10 +4,9 @@
 //                   [--notice MS:NAME]... [--say MS:TEXT]... [--preload COUNT]
 //                   [--notice-hex MS:HEX]... [--say-hex MS:HEX]... [--filler BYTES]
 //                   [--notice-utf8-hex MS:HEX]... [--say-utf8-hex MS:HEX]...
-//                   [--copy text|picture] [--copy-tail HEX] [--copy-late MS]
+//                   [--copy text|picture] [--copy-tail HEX] [--copy-delay MS]
 //                   [--scenario FILE] [--transcript FILE] [--close-at MS]
 // MS may be "cue": the line is shown when a test cues it (sim_control.h), one per cue.
-// --copy-late MS: the chat is copied MS after Ctrl+C, not at once.
 // The -hex options take GBK bytes, the -utf8-hex ones UTF-8 bytes: a character GBK lacks (an
 // emoji) reaches the client only so, or through a scenario file (UTF-8).
 

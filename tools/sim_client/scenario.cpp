@@ -107,9 +107,10 @@ std::string applyOption(const std::string& option, const std::string& value, Tex
     const auto mode = readCopyMode(value);
     if (!mode) return "--copy takes text or picture";
     scenario.copy = *mode;
-  } else if (option == "--copy-late") {
-    scenario.copyLateMs = readNumber(value);
-    if (!scenario.copyLateMs) return "--copy-late takes milliseconds";
+  } else if (option == "--copy-delay") {
+    const auto delay = readNumber(value);
+    if (!delay) return "--copy-delay takes milliseconds";
+    scenario.copyDelayMs = *delay;
   } else if (option == "--copy-tail") {
     const auto bytes = bytesOfHex(value);
     if (!bytes) return "--copy-tail takes hex bytes";

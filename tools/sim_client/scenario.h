@@ -45,9 +45,9 @@ struct Scenario {
   int preload = 0;              // notices shown at start, for names that repeat every 2000
   std::size_t fillerBytes = 0;  // ordinary chat lines shown at start, after the preload
   CopyMode copy = CopyMode::Text;
-  // How long after the chord the copy is made, as by a client that copies on a thread of its
-  // own: nothing, at once.
-  std::optional<std::int64_t> copyLateMs;
+  // How long after the copy chord the copy lands on the clipboard, the chat as it is then: a
+  // client busy elsewhere. Each chord gets its copy, in order.
+  std::int64_t copyDelayMs = 0;
   // GBK bytes put after the last line of every copied text: as they are by the ANSI client,
   // through code page 936 by the Unicode one.
   Text copyTail;

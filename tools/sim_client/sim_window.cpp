@@ -20,7 +20,6 @@ constexpr int kClientHeight = 820;
 constexpr RECT kChatArea{10, 40, 990, 735};
 constexpr RECT kInputArea{10, 745, 990, 790};
 constexpr UINT_PTR kScheduleTimer = 1;
-constexpr UINT_PTR kLateCopyTimer = 2;
 constexpr UINT kScheduleTickMs = 10;
 constexpr int kLineHeight = 18;
 constexpr int kWrongMenuHeight = 170;
@@ -128,10 +127,6 @@ auto SimClient<Char>::onChannelMessage(HWND window, UINT message, WPARAM wParam,
   switch (message) {
     case WM_TIMER:
       if (wParam == kScheduleTimer) deliverDueEvents();
-      if (wParam == kLateCopyTimer) {
-        KillTimer(window, kLateCopyTimer);
-        copyChat();
-      }
       return 0;
     case WM_LBUTTONDOWN:
       onChannelClick(pointOf(lParam));
@@ -220,11 +215,7 @@ bool SimClient<Char>::onKey(UINT message, WPARAM key) {
   }
   if (down && key == static_cast<WPARAM>(client::kCopyKey) && controlDown_) {
     transcript_.record("chord", "ctrl+c");
-    if (scenario_.copyLateMs) {
-      SetTimer(channel_, kLateCopyTimer, static_cast<UINT>(*scenario_.copyLateMs), nullptr);
-    } else {
-      copyChat();
-    }
+    copyChat();
     return true;
   }
   if (down && key == static_cast<WPARAM>(client::kEnterKey)) {
@@ -284,6 +275,7 @@ void SimClient<Char>::deliverDueEvents() {
     changed = true;
   }
   if (changed) invalidate();
+  deliverDueCopies(now);
   if (scenario_.closeAtMs && now >= *scenario_.closeAtMs) PostMessageW(channel_, WM_CLOSE, 0, 0);
 }
 
@@ -372,6 +364,20 @@ template <typename Char>
 void SimClient<Char>::copyChat() {
   if (copyStage_ != CopyStage::Armed) return;
   copyStage_ = CopyStage::Idle;
+  if (scenario_.copyDelayMs == 0) return putCopyOnClipboard();
+  copiesDue_.push_back(transcript_.elapsedMs() + scenario_.copyDelayMs);
+}
+
+template <typename Char>
+void SimClient<Char>::deliverDueCopies(std::int64_t now) {
+  while (!copiesDue_.empty() && copiesDue_.front() <= now) {
+    copiesDue_.erase(copiesDue_.begin());
+    putCopyOnClipboard();
+  }
+}
+
+template <typename Char>
+void SimClient<Char>::putCopyOnClipboard() {
   const bool picture = scenario_.copy == CopyMode::Picture;
   const std::string bytes = picture ? pictureBytes() : bytesOf(chatText());
   if (putOnClipboard(picture ? CF_DIB : Kind::kTextFormat, bytes)) {

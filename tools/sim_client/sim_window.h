@@ -78,6 +78,8 @@ class SimClient {
   void titleMenu();
   MenuShape nextMenuShape();
   void copyChat();
+  void deliverDueCopies(std::int64_t now);
+  void putCopyOnClipboard();
   String chatText() const;
   bool putOnClipboard(UINT format, const std::string& bytes) const;
   void sendInputLine();
@@ -105,6 +107,7 @@ class SimClient {
   bool inputFocused_ = false;
   bool controlDown_ = false;  // judged by the order of key events, not by GetKeyState
   CopyStage copyStage_ = CopyStage::Idle;
+  std::vector<std::int64_t> copiesDue_;  // when the copies of chords already pressed land
   MenuShape menuShape_{};
   int menusOpened_ = 0;
 };

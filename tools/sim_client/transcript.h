@@ -4,12 +4,12 @@
 //   <ms since start> TAB <local time hh:mm:ss.mmm> TAB <event> TAB <text, UTF-8>
 // The same for both kinds of client. Events: notice (an entry notice shown; text = the name),
 // say (another chat line shown), menu (the context menu opened; text = its outer size), copy
-// (the chat copied; text = its size in bytes, GBK or UTF-16 as the client copies), sent (a
-// line sent with Enter), closed (the window closed), char (a character posted to the channel
-// window, whatever its input does with it; text = its GBK bytes in hex: the byte an ANSI
-// window got, or the UTF-16 unit a Unicode window got converted through code page 936), key
-// (Enter or Tab pressed in the client; text = enter or tab), chord (Ctrl+C pressed in the
-// client, whether or not a copy followed; text = ctrl+c).
+// (the chat copied, when it lands on the clipboard; text = its size in bytes, GBK or UTF-16 as
+// the client copies), sent (a line sent with Enter), closed (the window closed), char (a
+// character posted to the channel window, whatever its input does with it; text = its GBK
+// bytes in hex: the byte an ANSI window got, or the UTF-16 unit a Unicode window got converted
+// through code page 936), key (Enter or Tab pressed in the client; text = enter or tab), chord
+// (Ctrl+C pressed in the client, whether or not a copy followed; text = ctrl+c).
 
 #include <cstdint>
 #include <fstream>

@@ -1,5 +1,7 @@
 #include "support/name_readers.h"
 
+#include <utility>
+
 #ifdef _WIN32
 #include "textwork/notice_names.h"
 #else
@@ -22,7 +24,7 @@ using Reader = NoticeNames;
 // which the set behind duplicate removal refuses and which therefore keep every copy.
 class Reader : public NameReader {
  public:
-  TextArray namesIn(const Text& chat) override { return withoutRepeats(between(chat)); }
+  NamesRead namesIn(const Text& chat) override { return {withoutRepeats(between(chat))}; }
 
  private:
   static TextArray between(std::string_view chat) {
@@ -73,6 +75,23 @@ class Reader : public NameReader {
 NameReader& noticeNames() {
   static Reader reader;
   return reader;
+}
+
+NamesRead FailingNames::namesIn(const Text& chat) {
+  chatsRead.push_back(chat);
+  NamesRead read = noticeNames().namesIn(chat);
+  switch (std::exchange(next, Failure::None)) {
+    case Failure::None:
+      break;
+    case Failure::SearchFailed:
+      read = {{}, true};
+      break;
+    case Failure::LastGroupUnreadable:
+      if (!read.names.empty()) read.names.back().clear();
+      read.failed = true;
+      break;
+  }
+  return read;
 }
 
 }  // namespace brindel::fakes

@@ -1,0 +1,115 @@
+#include "engine/copy_chat.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/gbk.h"
+
+namespace brindel {
+
+// The tick that pressed Ctrl+C ends with its wait; the next one starts a period later, reaches
+// its Ctrl+C after its menu picks and looks at the clipboard for the length of its own wait.
+std::int32_t shortestPeriodForNextTick(std::int32_t lateMs, std::int32_t menuMs) {
+  return std::max(0, lateMs - 2 * client::kCopyWaitMs - menuMs);
+}
+
+ChatCopier::ChatCopier(ClientAutomationPort& client, WindowHandle channel,
+                       std::function<bool()> goOn)
+    : client_(client), channel_(channel), goOn_(std::move(goOn)) {}
+
+ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
+  if (!pickMenuItem(&client::MenuLayout::firstPick)) {
+    return {ended_ ? CopyEnd::Abandoned : CopyEnd::NoFirstMenu, {}};
+  }
+  if (!pickMenuItem(&client::MenuLayout::secondPick)) {
+    return {ended_ ? CopyEnd::Abandoned : CopyEnd::NoSecondMenu, {}};
+  }
+  client_.setTopmost(channel_);
+  // The chord goes to whichever window is in front: without the client there, nobody gets it.
+  const bool inFront = client_.bringToFront(channel_);
+  if (!goOn()) return {CopyEnd::Abandoned, {}};
+  if (!inFront) return {CopyEnd::NotInFront, {}};
+  const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
+  // The client's copy replaces what the person copied last: it is kept first (a copy that
+  // would lose it is not made), and given back once the chat has been read.
+  if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}};
+  client_.pressChord(client::kCopyKey, client::kControlKey);
+  ChatCopy copy = awaitCopy(since, client::kCopyWaitMs);
+  if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack();
+  if (copy.end == CopyEnd::NoChange) {
+    unanswered = since;
+  } else if (copy.end != CopyEnd::Abandoned) {
+    unanswered.reset();
+  }
+  return copy;
+}
+
+std::optional<ShownMenu> ChatCopier::openMenu() {
+  // Without a menu of a known size the copy gives up instead of freezing.
+  for (int attempt = 1; attempt <= client::kMenuAttempts; ++attempt) {
+    if (attempt > 1 && !pause(client::kMenuRetryPauseMs)) return std::nullopt;
+    client_.setTopmost(channel_);
+    client_.postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y,
+                      MouseButton::Right, MouseAction::Click);
+    const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
+    if (menu == 0) continue;
+    const WindowBox box = client_.windowBox(menu);
+    if (const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height)) {
+      return ShownMenu{menu, layout};
+    }
+  }
+  return std::nullopt;
+}
+
+bool ChatCopier::pickMenuItem(ClientPoint client::MenuLayout::*pick) {
+  const std::optional<ShownMenu> menu = openMenu();
+  if (!menu) return false;
+  const ClientPoint point = menu->layout->*pick;
+  client_.setTopmost(menu->window);
+  client_.postMouseAt(menu->window, point.x, point.y);
+  return true;
+}
+
+// Without a change the clipboard still holds an older copy (or whatever the person copied
+// last): no names are read from it. After the change the client may still hold the clipboard
+// open, writing (its number changes more than once a copy): an empty read is tried again within
+// the same bound. A copy that another program made meanwhile does not end the wait: the
+// client's own usually follows within the bound, and this tick's names with it.
+ChatCopy ChatCopier::awaitCopy(std::uint32_t since, std::int32_t boundMs) {
+  bool changed = false;
+  for (std::int32_t waited = 0;; waited += client::kCopyPollMs) {
+    const std::uint32_t sequence = client_.clipboardSequence();
+    if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) {
+      changed = true;
+      if (std::optional<Text> chat = clientsCopy(sequence)) return {CopyEnd::Copied, *chat};
+    } else if (sequence != since) {
+      client_.keepPersonsClipboard(channel_);  // the person's: kept to be given back, never read
+    }
+    if (waited >= boundMs) return {changed ? CopyEnd::NoText : CopyEnd::NoChange, {}};
+    if (!pause(client::kCopyPollMs)) return {CopyEnd::Abandoned, {}};
+  }
+}
+
+// The chat, when the client's copy at this number holds text. A change during the read may
+// have put the person's copy in place of the client's: nothing is read then.
+std::optional<Text> ChatCopier::clientsCopy(std::uint32_t sequence) {
+  Text chat = client_.clipboardText();
+  if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt;
+  return chat;
+}
+
+void ChatCopier::givePersonsClipboardBack() {
+  client_.givePersonsClipboardBack(channel_);
+}
+
+bool ChatCopier::pause(std::int32_t milliseconds) {
+  client_.pumpWait(milliseconds);
+  return goOn();
+}
+
+bool ChatCopier::goOn() {
+  if (!ended_ && goOn_ && !goOn_()) ended_ = true;
+  return !ended_;
+}
+
+}  // namespace brindel

@@ -1,0 +1,144 @@
+#include "tools/brindel_check/reporting_client.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "automation/foreground.h"
+#include "engine/gbk.h"
+#include "tools/brindel_check/report_text.h"
+
+namespace brindel::check {
+namespace {
+
+std::uint64_t now() {
+  return GetTickCount64();
+}
+
+int layoutNumber(const client::MenuLayout* layout) {
+  return static_cast<int>(layout - std::begin(client::kMenuLayouts)) + 1;
+}
+
+}  // namespace
+
+Text menuSightText(const MenuSight& menu) {
+  Text text = "\"";
+  text += client::kMenuClass;
+  text +=
+      "\" " + quoted(gbk(client::kMenuTitle)) + ", " + sizeText(menu.box.width, menu.box.height);
+  if (menu.layout == nullptr) return text + ": not a known size, Brindel never clicks it";
+  return text + ": known size " + std::to_string(layoutNumber(menu.layout)) + " of " +
+         std::to_string(std::size(client::kMenuLayouts)) + " (first pick at " +
+         pointText(menu.layout->firstPick) + ", second pick at " +
+         pointText(menu.layout->secondPick) + ")";
+}
+
+std::int32_t ReportingClient::menuMs() const {
+  if (!firstRightClickAt_ || !chordAt_) return 0;
+  return static_cast<std::int32_t>(*chordAt_ - *firstRightClickAt_);
+}
+
+std::optional<std::int32_t> ReportingClient::copyLateMs() const {
+  if (!chordAt_ || !textAt_) return std::nullopt;
+  return static_cast<std::int32_t>(*textAt_ - *chordAt_);
+}
+
+WindowHandle ReportingClient::findWindowByTitlePart(const Text& titlePart, const Text& className) {
+  return desktop_.findWindowByTitlePart(titlePart, className);
+}
+
+// A later look that finds no menu does not hide one that showed before.
+WindowHandle ReportingClient::findTopWindow(const Text& className, const Text& title) {
+  const WindowHandle window = desktop_.findTopWindow(className, title);
+  if (window != 0) menu_.window = window;
+  return window;
+}
+
+void ReportingClient::setTopmost(WindowHandle window, bool topmost) {
+  desktop_.setTopmost(window, topmost);
+}
+
+WindowBox ReportingClient::windowBox(WindowHandle window) {
+  const WindowBox box = desktop_.windowBox(window);
+  if (window == menu_.window) {
+    menu_.box = box;
+    menu_.layout = client::menuLayoutOfSize(box.width, box.height);
+  }
+  return box;
+}
+
+bool ReportingClient::windowExists(WindowHandle window) {
+  return desktop_.windowExists(window);
+}
+
+void ReportingClient::postMouse(WindowHandle target, std::int32_t x, std::int32_t y,
+                                MouseButton button, MouseAction action) {
+  if (!firstRightClickAt_) firstRightClickAt_ = now();
+  ++menu_.rightClicks;
+  desktop_.postMouse(target, x, y, button, action);
+}
+
+void ReportingClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) {
+  desktop_.postMouseAt(target, x, y);
+  if (target != menu_.window) return;
+  const char* const which = ++picks_ == 1 ? "first" : "second";
+  say("  shown after %d right click%s: %s", menu_.rightClicks, menu_.rightClicks == 1 ? "" : "s",
+      menuSightText(menu_).c_str());
+  say("  %s pick at %s of the %s menu", which, pointText({x, y}).c_str(),
+      sizeText(menu_.box.width, menu_.box.height).c_str());
+  menu_ = {};
+  if (picks_ == 1 && afterFirstPick) afterFirstPick();
+}
+
+bool ReportingClient::bringToFront(WindowHandle window) {
+  const bool inFront = desktop_.bringToFront(window);
+  if (inFront) {
+    say("  the channel window is in front");
+  } else {
+    say("  the channel window did not come to the front within %u ms: Ctrl+C not pressed, it "
+        "would have gone to another window",
+        static_cast<unsigned>(kForegroundBoundMs));
+  }
+  return inFront;
+}
+
+void ReportingClient::pressChord(std::int32_t key, std::int32_t modifier1) {
+  desktop_.pressChord(key, modifier1);
+  chordAt_ = now();
+  say("  Ctrl+C pressed with the channel window in front");
+}
+
+std::uint32_t ReportingClient::clipboardSequence() {
+  return desktop_.clipboardSequence();
+}
+
+Text ReportingClient::clipboardText() {
+  Text text = desktop_.clipboardText();
+  if (chordAt_ && !textAt_ && !text.empty()) textAt_ = now();
+  return text;
+}
+
+// The person's clipboard is kept and given back as Brindel does it.
+bool ReportingClient::clipboardOwnedByProcessOf(WindowHandle window) {
+  return desktop_.clipboardOwnedByProcessOf(window);
+}
+
+bool ReportingClient::keepPersonsClipboard(WindowHandle client) {
+  return desktop_.keepPersonsClipboard(client);
+}
+
+void ReportingClient::givePersonsClipboardBack(WindowHandle client) {
+  desktop_.givePersonsClipboardBack(client);
+}
+
+void ReportingClient::typeText(WindowHandle, const Text&) {}
+
+bool ReportingClient::sendKey(WindowHandle, std::int32_t) {
+  return false;
+}
+
+void ReportingClient::pumpWait(std::int32_t milliseconds) {
+  desktop_.pumpWait(milliseconds);
+}
+
+}  // namespace brindel::check

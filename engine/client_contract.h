@@ -32,9 +32,11 @@ inline constexpr const MenuLayout* menuLayoutOfSize(std::int32_t width, std::int
   return nullptr;
 }
 
-// The client gets a short pause to open its menu before the next right click; after about
-// two seconds without a menu of a known size the client is taken not to show one.
+// The client gets a short pause to open its menu before the next right click, its menu looked
+// for every 10 ms meanwhile; after about two seconds without a menu of a known size the client
+// is taken not to show one.
 inline constexpr std::int32_t kMenuRetryPauseMs = 50;
+inline constexpr std::int32_t kMenuLookPauseMs = 10;
 inline constexpr int kMenuAttempts = 40;
 
 // The client copies when it handles the copy chord, on its own thread, a moment after the chord

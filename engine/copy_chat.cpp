@@ -44,21 +44,31 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
   return copy;
 }
 
+// The client opens its menu when it handles the posted right click, a moment later. The menu is
+// looked for a few times before the chat is right-clicked again: a right click on a shown menu
+// opens it anew, perhaps in its other size, after its size was read for the pick.
 std::optional<ShownMenu> ChatCopier::openMenu() {
   // Without a menu of a known size the copy gives up instead of freezing.
   for (int attempt = 1; attempt <= client::kMenuAttempts; ++attempt) {
-    if (attempt > 1 && !pause(client::kMenuRetryPauseMs)) return std::nullopt;
     client_.setTopmost(channel_);
     client_.postMouse(channel_, client::kChatMenuPoint.x, client::kChatMenuPoint.y,
                       MouseButton::Right, MouseAction::Click);
-    const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
-    if (menu == 0) continue;
-    const WindowBox box = client_.windowBox(menu);
-    if (const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height)) {
-      return ShownMenu{menu, layout};
+    for (std::int32_t waited = 0;; waited += client::kMenuLookPauseMs) {
+      if (std::optional<ShownMenu> menu = shownMenu()) return menu;
+      if (waited >= client::kMenuRetryPauseMs) break;
+      if (!pause(client::kMenuLookPauseMs)) return std::nullopt;
     }
   }
   return std::nullopt;
+}
+
+std::optional<ShownMenu> ChatCopier::shownMenu() {
+  const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
+  if (menu == 0) return std::nullopt;
+  const WindowBox box = client_.windowBox(menu);
+  const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height);
+  if (layout == nullptr) return std::nullopt;
+  return ShownMenu{menu, layout};
 }
 
 bool ChatCopier::pickMenuItem(ClientPoint client::MenuLayout::*pick) {

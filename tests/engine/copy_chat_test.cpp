@@ -122,6 +122,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyEnds,
                                                  .leftUnanswered = false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A client handles the posted right click a moment later, and a right click on its shown menu
+// opens it anew in its other size: a second right click made before the first was handled would
+// change the menu under the pick. Each menu gets one right click, and each pick the point of the
+// size it shows.
+TEST(ChatCopier, AMenuThatShowsLateIsRightClickedOnceAndPickedAtItsShownSize) {
+  for (const std::int32_t delayMs : {10, 30, 50}) {
+    CallLog log;
+    FakeClient client(log);
+    client.menuDelayMs = delayMs;
+    client.menuBox = {300, 200, 156, 188};
+    client.otherMenuBox = WindowBox{300, 200, 156, 158};
+    client.clipboard = "chat\r\n";
+    std::optional<std::uint32_t> unanswered;
+    const ChatCopy copy = ChatCopier(client, FakeClient::kChannel).copy(unanswered);
+    EXPECT_EQ(copy.end, CopyEnd::Copied) << delayMs;
+    EXPECT_EQ(log.count("postMouse"), 2u) << delayMs;
+    EXPECT_THAT(log.only({"postMouseAt"}),
+                ElementsAre("postMouseAt(9,9,99)", "postMouseAt(9,40,65)"))
+        << delayMs;
+  }
+}
+
 struct StopCase {
   const char* what;
   int rightClicksPerMenu;
@@ -149,8 +171,8 @@ TEST_P(CopyStops, NoCallAfterGoOnSaysNo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CopyStops,
-                         testing::Values(StopCase{"InTheFirstMenusPause", 2, 0, 0, "pumpWait(50)"},
-                                         StopCase{"InTheSecondMenusPause", 2, 0, 1, "pumpWait(50)"},
+                         testing::Values(StopCase{"InTheFirstMenusPause", 2, 0, 0, "pumpWait(10)"},
+                                         StopCase{"InTheSecondMenusPause", 2, 0, 5, "pumpWait(10)"},
                                          StopCase{"BringingToTheFront", 1, 0, 0, "bringToFront(7)"},
                                          StopCase{"InTheCopyWait", 1, 30, 2, "pumpWait(10)"}),
                          [](const auto& info) { return std::string(info.param.what); });

@@ -125,9 +125,12 @@ TEST_F(ReceptionCycleTest, RightClicksAgainWithAPauseUntilTheMenuShows) {
   client.clipboard = notice("A");
   cycle.run();
   EXPECT_EQ(log.count("postMouse"), 6u);
-  EXPECT_THAT(log.only({"pumpWait", "postMouseAt"}),
-              ElementsAre("pumpWait(50)", "pumpWait(50)", "postMouseAt(9,20,85)", "pumpWait(50)",
-                          "pumpWait(50)", "postMouseAt(9,40,65)"));
+  // 50 ms from one right click to the next, the menu looked for every 10 ms meanwhile.
+  std::vector<std::string> expected(10, "pumpWait(10)");
+  expected.push_back("postMouseAt(9,20,85)");
+  expected.insert(expected.end(), 10, "pumpWait(10)");
+  expected.push_back("postMouseAt(9,40,65)");
+  EXPECT_THAT(log.only({"pumpWait", "postMouseAt"}), testing::ElementsAreArray(expected));
   EXPECT_THAT(view.rows, SizeIs(1));
 }
 
@@ -357,7 +360,7 @@ TEST_F(ReceptionCycleTest, TickArrivingDuringAWaitIsDropped) {
     nested = false;
   };
   cycle.run();
-  EXPECT_THAT(nestedCalls, SizeIs(6));
+  EXPECT_THAT(nestedCalls, SizeIs(log.count("pumpWait")));
   EXPECT_THAT(nestedCalls, testing::Each(0u));
   EXPECT_EQ(log.count("isStopped"), 1u);
   EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));

@@ -185,9 +185,21 @@ void FakeClient::postMouse(WindowHandle target, std::int32_t x, std::int32_t y, 
   const bool opensMenu = target == kChannel && x == client::kChatMenuPoint.x &&
                          y == client::kChatMenuPoint.y && button == MouseButton::Right &&
                          action == MouseAction::Click;
-  if (!opensMenu || menuOpen_ || rightClicksPerMenu <= 0 || menuOpenings == 0) return;
+  if (!opensMenu) return;
+  if (menuDelayMs > 0) return rightClicksDue_.push_back(nowMs_ + menuDelayMs);
+  handleRightClick();
+}
+
+void FakeClient::handleRightClick() {
+  if (menuOpen_) {
+    if (otherMenuBox) std::swap(menuBox, *otherMenuBox);
+    return;
+  }
+  if (rightClicksPerMenu <= 0 || menuOpenings == 0) return;
   if (++rightClicks_ < rightClicksPerMenu) return;
   rightClicks_ = 0;
+  if (otherMenuBox && openedBefore_) std::swap(menuBox, *otherMenuBox);
+  openedBefore_ = true;
   menuOpen_ = true;
   if (menuOpenings > 0) --menuOpenings;
 }
@@ -281,6 +293,10 @@ void FakeClient::pumpWait(std::int32_t milliseconds) {
   log_.add(call("pumpWait", {number(milliseconds)}));
   totalWaitMs_ += milliseconds;
   nowMs_ += milliseconds;
+  while (!rightClicksDue_.empty() && rightClicksDue_.front() <= nowMs_) {
+    rightClicksDue_.erase(rightClicksDue_.begin());
+    handleRightClick();
+  }
   if (whileWaiting) whileWaiting(milliseconds);
 }
 

@@ -82,6 +82,11 @@ class FakeClient : public ClientAutomationPort {
   int rightClicksPerMenu = 1;                         // 0: the menu never opens
   int menuOpenings = -1;                              // how often it opens at all; -1: always
   WindowBox menuBox{300, 200, 156, 158};
+  // How long after a right click the client handles it, in the fake's time (0: at once). A
+  // right click handled while the menu shows opens it anew, in the other size when
+  // otherMenuBox is given (each opening alternates between the two).
+  std::int32_t menuDelayMs = 0;
+  std::optional<WindowBox> otherMenuBox;
   Text clipboard;  // the chat that the client's copy puts on the clipboard
   // How many bringToFront calls fail before one succeeds; -1: the client never comes to the
   // front. While it is not in front sendKey presses nothing.
@@ -136,11 +141,14 @@ class FakeClient : public ClientAutomationPort {
 
  private:
   bool comesToFront();
+  void handleRightClick();
   void putOnClipboard(const Text& content, Owner by);
 
   CallLog& log_;
   int rightClicks_ = 0;
   bool menuOpen_ = false;
+  bool openedBefore_ = false;
+  std::vector<std::int32_t> rightClicksDue_;  // when the posted right clicks are handled
   std::uint32_t clipboardSequence_ = 0;
   std::vector<std::int32_t> copiesDue_;  // when the copies under way land, in order
   std::optional<Text> kept_;

@@ -208,26 +208,71 @@ auto withClipboard(HWND window, Work work) -> std::optional<decltype(work())> {
   return std::nullopt;
 }
 
+constexpr wchar_t kWindowClass[] = L"BrindelClipboardKeeper";
+
+bool promised(const KeptFormat& kept) {
+  return kept.bytes.size() > ClipboardKeeper::kPromisedAbove;
+}
+
 }  // namespace
 
 // A window of its own owns what is put back: the system frees the data of a clipboard emptied
-// without an owner, and this keeper must tell its own content from the person's.
-ClipboardKeeper::ClipboardKeeper()
-    : window_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr)) {}
+// without an owner, this keeper must tell its own content from the person's, and a promise is
+// asked of its owner window.
+ClipboardKeeper::ClipboardKeeper() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassW(&windowClass);  // fails harmlessly for a second keeper of the process
+  CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                  GetModuleHandleW(nullptr), this);
+}
 
 ClipboardKeeper::~ClipboardKeeper() {
-  if (window_ != nullptr) DestroyWindow(window_);
+  if (handle() != nullptr) DestroyWindow(handle());
+}
+
+LRESULT ClipboardKeeper::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RENDERFORMAT:
+      render(static_cast<UINT>(wParam));
+      return 0;
+    case WM_RENDERALLFORMATS:
+      renderAllPromised();
+      return 0;
+    default:
+      return defaultProcedure(handle(), message, wParam, lParam);
+  }
+}
+
+// The asker holds the clipboard open meanwhile.
+void ClipboardKeeper::render(UINT format) const {
+  if (!kept_) return;
+  for (const KeptFormat& kept : *kept_) {
+    if (kept.format == format) put(kept);
+  }
+}
+
+// The window is going: without an owner, a promise would be dropped.
+void ClipboardKeeper::renderAllPromised() const {
+  withClipboard(handle(), [this] {
+    if (!kept_ || GetClipboardOwner() != handle()) return false;
+    for (const KeptFormat& kept : *kept_) {
+      if (promised(kept)) put(kept);
+    }
+    return true;
+  });
 }
 
 bool ClipboardKeeper::isPersons(HWND client) const {
   const HWND owner = GetClipboardOwner();
-  return (owner == nullptr || owner != window_) && !clipboardOwnedByProcessOf(client);
+  return (owner == nullptr || owner != handle()) && !clipboardOwnedByProcessOf(client);
 }
 
 bool ClipboardKeeper::keep(HWND client) {
   if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true;
-  const std::optional<bool> opened = withClipboard(window_, [&] {
+  const std::optional<bool> opened = withClipboard(handle(), [&] {
     if (isPersons(client)) {  // it may have changed hands before it was opened
       kept_ = clipboardContent();
       keptAt_ = GetClipboardSequenceNumber();
@@ -241,10 +286,16 @@ bool ClipboardKeeper::keep(HWND client) {
 bool ClipboardKeeper::giveBack(HWND client) {
   if (!kept_) return false;
   // Looked at while the clipboard is held: a copy the person makes now waits for it.
-  return withClipboard(window_,
+  return withClipboard(handle(),
                        [&] {
                          if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false;
-                         for (const KeptFormat& format : *kept_) put(format);
+                         for (const KeptFormat& kept : *kept_) {
+                           if (promised(kept)) {
+                             SetClipboardData(kept.format, nullptr);
+                           } else {
+                             put(kept);
+                           }
+                         }
                          return true;
                        })
       .value_or(false);

@@ -5,10 +5,13 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/base_window.h"
 
 namespace brindel {
 
@@ -19,9 +22,15 @@ struct KeptFormat {
   std::string bytes;
 };
 
-class ClipboardKeeper {
+class ClipboardKeeper : public BaseWindow<ClipboardKeeper> {
  public:
-  // Makes the window that owns what is put back; on the thread that uses the keeper.
+  // A format of more bytes than this is put back as a promise, rendered from the kept copy when
+  // a program asks for it: a picture is not copied again every tick.
+  static constexpr std::size_t kPromisedAbove = 64 * 1024;
+
+  // Makes the window that owns what is put back; on the thread that uses the keeper, which
+  // answers the requests for what it promised. What is still promised when the keeper goes is
+  // put there for good.
   ClipboardKeeper();
   ~ClipboardKeeper();
   ClipboardKeeper(const ClipboardKeeper&) = delete;
@@ -39,11 +48,15 @@ class ClipboardKeeper {
   // (theirs wins). True when the content was put back.
   bool giveBack(HWND client);
 
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
   // Neither a window of the client's process nor this keeper owns the clipboard's content.
   bool isPersons(HWND client) const;
+  // What a program asks of a promised format, or all of them for good.
+  void render(UINT format) const;
+  void renderAllPromised() const;
 
-  HWND window_;  // message-only
   std::optional<std::vector<KeptFormat>> kept_;
   std::optional<std::uint32_t> keptAt_;  // the clipboard's sequence number when it was taken
 };

@@ -97,6 +97,7 @@ engine/copy_chat.cpp @@ if (copy.end != CopyEnd::Abandoned) givePersonsClipboard
 automation/clipboard_keeper.cpp @@ if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false; @@ if (!EmptyClipboard()) return false; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != window_) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != window_; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true; @@ if (!isPersons(client)) return true; @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ renderAllPromised(); @@ ; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ if (!opened) kept_.reset(); @@ if (false) kept_.reset(); @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) || @@ false || @@ ^automation_clipboard_keeper_test$
 tools/sim_client/sim_window.cpp @@ ScopedClipboard clipboard(channel_); @@ ScopedClipboard clipboard; @@ ^e2e_(greeting|persons_clipboard)_test$

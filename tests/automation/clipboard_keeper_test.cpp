@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,11 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {u8"text=粗体", u8"rtf={\\rtf1\\ansi {\\b bold}}", u8"html=<b>粗体</b>"}},
         CopiedFormats{"Files", {u8"files=C:\\windows\\win.ini"}},
         CopiedFormats{"Picture", {u8"picture=64"}},
+        CopiedFormats{"PictureOfTheScreensSize", {u8"picture=800"}},
+        CopiedFormats{"LongText",
+                      {u8"text=很长的文字", u8"html=<p>很长的文字</p>", u8"picture=200"}},
         CopiedFormats{"PictureWithPalette", {u8"picture=16", u8"palette"}},
         CopiedFormats{"EnhancedMetafile", {u8"emf"}},
         CopiedFormats{"MetafilePicture", {u8"wmf"}, {CF_ENHMETAFILE}},
         CopiedFormats{"PromisedTextAndPicture", {u8"delayed", u8"text=稍后", u8"picture=32"}}),
     [](const ::testing::TestParamInfo<CopiedFormats>& info) { return info.param.what; });
+
+// A picture is given back as a promise that the keeper's window keeps: a paste asks for it.
+// When the keeper goes (Brindel closes), the promise is kept for good.
+TEST_F(ClipboardKeeperTest, ALargeFormatGivenBackStaysWhenTheKeeperGoes) {
+  CopyingProgram person({u8"text=截图", u8"picture=800"});
+  ASSERT_TRUE(person.copied());
+  const ClipboardSnapshot before = clipboardSnapshot();
+  ASSERT_GT(before.at(CF_DIB).size(), ClipboardKeeper::kPromisedAbove);
+  std::optional<ClipboardKeeper> going(std::in_place);
+  ASSERT_TRUE(going->keep(client()));
+  person.close();
+  ASSERT_TRUE(client_.copyAgain());
+  ASSERT_TRUE(going->giveBack(client()));
+  going.reset();
+  EXPECT_THAT(formatsThatDiffer(before, clipboardSnapshot()), IsEmpty());
+}
 
 TEST_F(ClipboardKeeperTest, FormatsOnlyTheirOwnerCanUseAreNotGivenBack) {
   CopyingProgram person({u8"text=便条", u8"private", u8"owner-display", u8"display-bitmap"});

@@ -95,7 +95,7 @@ engine/copy_chat.cpp @@ client_.keepPersonsClipboard(channel_); @@ ; @@ ^engine_
 engine/copy_chat.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}}; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
 engine/copy_chat.cpp @@ if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack(); @@ ; @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
 automation/clipboard_keeper.cpp @@ if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false; @@ if (!EmptyClipboard()) return false; @@ ^automation_clipboard_keeper_test$
-automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != window_) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != window_; @@ ^automation_clipboard_keeper_test$
+automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != handle()) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != handle(); @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true; @@ if (!isPersons(client)) return true; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ renderAllPromised(); @@ ; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ if (!opened) kept_.reset(); @@ if (false) kept_.reset(); @@ ^automation_clipboard_keeper_test$

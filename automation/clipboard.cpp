@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <cwchar>
 
 #include "base/scoped_win.h"
 #include "engine/following_narrower.h"
@@ -20,10 +19,9 @@ Text clipboardText() {
   ScopedGlobalLock locked(static_cast<HGLOBAL>(data));
   const auto* units = static_cast<const wchar_t*>(locked.data());
   if (units == nullptr) return {};
-  const std::size_t length = wcsnlen(units, locked.size() / sizeof(wchar_t));
   // The chat is copied again every tick, mostly as it was: only what changed is converted.
   static thread_local FollowingNarrower narrower;
-  return narrower.narrow(std::wstring_view(units, length));
+  return narrower.narrow(std::wstring_view(units, locked.size() / sizeof(wchar_t)));
 }
 
 std::uint32_t clipboardSequence() {

@@ -1,6 +1,6 @@
 #include "engine/chat_overlap.h"
 
-#include <cstring>
+#include "engine/same_bytes.h"
 
 namespace brindel {
 namespace {
@@ -14,10 +14,6 @@ std::size_t nextLineStart(std::string_view text, std::size_t from) {
   return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
 }
 
-bool startsWith(std::string_view text, std::string_view head) {
-  return text.size() >= head.size() && std::memcmp(text.data(), head.data(), head.size()) == 0;
-}
-
 }  // namespace
 
 std::optional<std::size_t> lastLineInContinuation(std::string_view previous,
@@ -29,8 +25,8 @@ std::optional<std::size_t> lastLineInContinuation(std::string_view previous,
        start = nextLineStart(previous, start)) {
     const std::string_view kept = previous.substr(start);
     const std::string_view firstLine = kept.substr(0, nextLineStart(kept, 0));
-    if (!startsWith(current, firstLine)) continue;
-    if (startsWith(current, kept)) return lastLine - start;
+    if (!startsWithBytes(current, firstLine)) continue;
+    if (startsWithBytes(current, kept)) return lastLine - start;
     if (--comparisons == 0) return std::nullopt;
   }
   return std::nullopt;

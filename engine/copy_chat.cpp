@@ -91,7 +91,9 @@ ChatCopy ChatCopier::awaitCopy(std::uint32_t since, std::int32_t boundMs) {
     const std::uint32_t sequence = client_.clipboardSequence();
     if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) {
       changed = true;
-      if (std::optional<Text> chat = clientsCopy(sequence)) return {CopyEnd::Copied, *chat};
+      if (std::optional<Text> chat = clientsCopy(sequence)) {
+        return {CopyEnd::Copied, std::move(*chat)};
+      }
     } else if (sequence != since) {
       client_.keepPersonsClipboard(channel_);  // the person's: kept to be given back, never read
     }

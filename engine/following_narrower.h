@@ -12,11 +12,13 @@ namespace brindel {
 
 class FollowingNarrower {
  public:
-  // The same as narrowGbk(wide).
-  Text narrow(std::wstring_view wide);
+  // The same as narrowGbk of the block's text: its units up to the first NUL, or all of them.
+  // Only what differs from the last text is looked at twice, so a block as large as the chat
+  // costs little more than one comparison when it repeats the last one.
+  Text narrow(std::wstring_view block);
 
  private:
-  std::wstring lastWide_;
+  std::wstring lastWide_;  // holds no NUL
   Text lastNarrow_;
 };
 

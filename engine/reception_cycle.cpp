@@ -8,6 +8,7 @@
 #include "engine/client_contract.h"
 #include "engine/copy_chat.h"
 #include "engine/gbk.h"
+#include "engine/same_bytes.h"
 
 namespace brindel {
 
@@ -77,9 +78,10 @@ class ReceptionCycle::Tick {
 
   // Every name of a copy that the last finished copy also held was greeted then or found in the
   // history, and still is while the history is as that tick left it: only the rest of the copy
-  // can hold a new name. The copy is kept for the next tick once all its names are done, the
-  // reader read them all and nothing but this tick changed the history meanwhile (a stop
-  // empties it). A failed read greets what it found; the next tick reads the whole copy again.
+  // can hold a new name, and the same copy again (a quiet channel) none. The copy is kept for
+  // the next tick once all its names are done, the reader read them all and nothing but this
+  // tick changed the history meanwhile (a stop empties it). A failed read greets what it found;
+  // the next tick reads the whole copy again.
   void greetNewNames(Text chat) {
     if (reading_ == ChatReading::Whole) {
       greetAll(names_.namesIn(chat).names);
@@ -88,7 +90,10 @@ class ReceptionCycle::Tick {
     FinishedCopy& finished = state_->finished;
     const Text history = view_.readText(controls::kHistoryBox);
     const Text period = view_.readText(controls::kPeriodBox);
-    const std::size_t from = unfinishedFrom(chat, history, period);
+    const bool continues = continuesFinished(history, period);
+    if (continues && sameBytes(chat, finished.chat)) return;
+    const std::size_t from =
+        continues ? lastLineInContinuation(finished.chat, chat).value_or(0) : 0;
     finished.valid = false;
     const NamesRead read = names_.namesIn(chat.substr(from));
     if (!greetAll(read.names) || abandoned() || read.failed) return;
@@ -97,13 +102,12 @@ class ReceptionCycle::Tick {
     finished = {true, std::move(chat), historyAfter, room_, period, channel_};
   }
 
-  // Where this copy's unread part begins: 0, the whole copy, unless it continues the last
-  // finished copy under the same history, settings and channel.
-  std::size_t unfinishedFrom(const Text& chat, const Text& history, const Text& period) const {
+  // Whether this copy may continue the last finished copy: the same history, settings and
+  // channel.
+  bool continuesFinished(const Text& history, const Text& period) const {
     const FinishedCopy& last = state_->finished;
-    const bool same = last.valid && last.history == history && last.period == period &&
-                      last.room == room_ && last.channel == channel_;
-    return same ? lastLineInContinuation(last.chat, chat).value_or(0) : 0;
+    return last.valid && last.history == history && last.period == period && last.room == room_ &&
+           last.channel == channel_;
   }
 
   // False when the tick ended before every name was done.

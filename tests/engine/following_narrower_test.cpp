@@ -31,6 +31,20 @@ TEST(FollowingNarrower, EachTextComesOutAsItsOwnConversion) {
   }
 }
 
+// A clipboard block holds its text up to the first NUL; what follows is not the text, also
+// where the NUL stands inside what the last text held, or where the block repeats it.
+TEST(FollowingNarrower, ABlockEndsAtItsFirstNul) {
+  const std::wstring chat = std::wstring(5000, L'a') + L"\u5F20\r\n" + std::wstring(9000, L'b');
+  const std::wstring cut = chat.substr(0, 7000);
+  FollowingNarrower narrower;
+  EXPECT_EQ(narrower.narrow(chat + L'\0' + L"tail"), narrowGbk(chat));
+  EXPECT_EQ(narrower.narrow(chat + L'\0'), narrowGbk(chat));
+  EXPECT_EQ(narrower.narrow(cut + L'\0' + chat.substr(7001)), narrowGbk(cut));
+  EXPECT_EQ(narrower.narrow(chat), narrowGbk(chat));
+  EXPECT_EQ(narrower.narrow(std::wstring_view(L"\0abc", 4)), Text());
+  EXPECT_EQ(narrower.narrow(chat + L"\r\nmore\0\0"), narrowGbk(chat + L"\r\nmore"));
+}
+
 // Random chats that grow, lose their first lines, change a line or start anew.
 TEST(FollowingNarrower, RandomSequencesMatchTheWholeConversion) {
   const std::vector<std::wstring> lines = {
@@ -57,7 +71,10 @@ TEST(FollowingNarrower, RandomSequencesMatchTheWholeConversion) {
       std::wstring text;
       for (const std::wstring& line : chat) text += line;
       if (random() % 3 == 0) text += L"\u534A";  // a last line without its line feed
-      ASSERT_EQ(narrower.narrow(text), narrowGbk(text)) << sequence << " " << copy;
+      // A clipboard block: the text, then a NUL and whatever the block holds after it.
+      std::wstring block = text;
+      if (random() % 2 == 0) block += std::wstring(1, L'\0') + lines[random() % lines.size()];
+      ASSERT_EQ(narrower.narrow(block), narrowGbk(text)) << sequence << " " << copy;
     }
   }
 }

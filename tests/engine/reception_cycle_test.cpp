@@ -662,6 +662,29 @@ TEST_P(FailedRead, TheNextTickReadsTheWholeCopyAndGreetsWhatWasLost) {
   EXPECT_EQ(names.chatsRead[2], notice(gbk(u8"丁")));
 }
 
+// A quiet channel gives the same copy every tick: once all its names were done it is not read
+// again, until it grows; its last line, unfinished before, is read with what follows. A copy
+// whose read failed is read again whole, even when it comes back the same.
+TEST_F(ReceptionCycleTest, TheSameFinishedCopyIsNotReadAgain) {
+  greetWith("", "");
+  fakes::FailingNames names;
+  ReceptionCycle reading{view, client, names, {}, [] { return ClockTime{9, 5, 3}; }};
+  const Text unfinished = gbk(u8"通知： [乙");
+  client.clipboard = notice(gbk(u8"甲")) + unfinished;
+  names.next = fakes::FailingNames::Failure::SearchFailed;
+  reading.run();
+  reading.run();
+  reading.run();
+  EXPECT_THAT(names.chatsRead, ElementsAre(client.clipboard, client.clipboard));
+
+  client.clipboard += gbk(u8"] 进入 [大厅]\r\n");
+  reading.run();
+  ASSERT_THAT(names.chatsRead, SizeIs(3));
+  EXPECT_EQ(names.chatsRead[2], notice(gbk(u8"乙")));
+  ASSERT_THAT(view.rows, SizeIs(2));
+  EXPECT_EQ(view.rows[1][2], gbk(u8"乙"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FailedRead,
                          testing::Values(FailedReadCase{"SearchFailed",
                                                         fakes::FailingNames::Failure::SearchFailed,

@@ -34,14 +34,14 @@ engine/reception_cycle.cpp @@ return value < 0x20 || value == 0x7F; @@ return va
 engine/text.h @@ return (byte >= 'A' && byte <= 'Z') @@ return (byte >= 'A' && byte < 'Z') @@ ^engine_(text|letter_case)_test$
 engine/text.cpp @@ if (b == 0xA3 && trail >= 0xA1 && trail <= 0xFE) { @@ if (b == 0xA3 && trail > 0xA1 && trail <= 0xFE) { @@ ^engine_text_test$
 engine/text.cpp @@ while (i < length && (folded[i] == ' ' || (folded[i] >= '\t' && folded[i] <= '\r'))) ++i; @@ while (i < length && (folded[i] == ' ' || (folded[i] > '\t' && folded[i] <= '\r'))) ++i; @@ ^engine_text_test$
-ui/control_table.h @@ ControlKind::CheckBox,   {401, 352}, @@ ControlKind::CheckBox,   {400, 352}, @@ ^ui_(design|main_window)_test$
-ui/control_table.h @@ u8"周  期：" @@ u8"周 期：" @@ ^ui_(design|main_window)_test$
-ui/control_table.h @@ {u8"接待", 60}, @@ {u8"接待", 80}, @@ ^ui_(design|main_window)_test$
-ui/control_table.h @@ inline constexpr ControlSize kWindowSize{655, 485}; @@ inline constexpr ControlSize kWindowSize{655, 484}; @@ ^ui_(design|main_window)_test$
-ui/control_table.h @@ ControlRole::StopTrigger, InitialState::Disabled}, @@ ControlRole::StopTrigger}, @@ ^ui_design_test$
-ui/control_table.h @@ {ControlId::标签1,            ControlKind::Label,      {-168, 80}, @@ {ControlId::标签1,            ControlKind::Label,      {-160, 80}, @@ ^ui_design_test$
-ui/control_table.h @@ u8"没什么事滚犊子", @@ u8"没什么事滚犊", @@ ^ui_design_test$
-ui/control_table.h @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel "; @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel"; @@ ^ui_design_test$
+contract/control_table.h @@ ControlKind::CheckBox,   {401, 352}, @@ ControlKind::CheckBox,   {400, 352}, @@ ^ui_(design|main_window)_test$
+contract/control_table.h @@ u8"周  期：" @@ u8"周 期：" @@ ^ui_(design|main_window)_test$
+contract/control_table.h @@ {u8"接待", 60}, @@ {u8"接待", 80}, @@ ^ui_(design|main_window)_test$
+contract/control_table.h @@ inline constexpr ControlSize kWindowSize{655, 485}; @@ inline constexpr ControlSize kWindowSize{655, 484}; @@ ^ui_(design|main_window)_test$
+contract/control_table.h @@ ControlRole::StopTrigger, InitialState::Disabled}, @@ ControlRole::StopTrigger}, @@ ^ui_design_test$
+contract/control_table.h @@ {ControlId::标签1,            ControlKind::Label,      {-168, 80}, @@ {ControlId::标签1,            ControlKind::Label,      {-160, 80}, @@ ^ui_design_test$
+contract/control_table.h @@ u8"没什么事滚犊子", @@ u8"没什么事滚犊", @@ ^ui_design_test$
+contract/control_table.h @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel "; @@ inline constexpr std::u8string_view kWindowCaption = u8"Brindel"; @@ ^ui_design_test$
 ui/main_window.cpp @@ return {"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE}; @@ return {"EDIT", child | WS_TABSTOP | ES_LEFT, WS_EX_CLIENTEDGE}; @@ ^ui_design_test$
 ui/main_window.cpp @@ return {"BUTTON", child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ return {"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0}; @@ ^ui_design_test$
 ui/main_window.cpp @@ return {kLabelClass, child | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX | SS_NOTIFY, 0}; @@ return {kLabelClass, child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0}; @@ ^ui_design_test$
@@ -58,15 +58,15 @@ automation/clipboard.cpp @@ HANDLE data = GetClipboardData(CF_UNICODETEXT); @@ H
 automation/keyboard_input.cpp @@ if (IsWindowUnicode(window)) { @@ if (false) { @@ ^(automation_keyboard_input_test_cp1252|e2e_greeting_test_cp(1252|950))$
 engine/gbk.cpp @@ if (pair) ++i; @@ ; @@ ^(engine_gbk_test|e2e_greeting_test)$
 engine/gbk.cpp @@ return widen(kGbkCodePage, text.data(), static_cast<int>(text.size())); @@ return widen(CP_ACP, text.data(), static_cast<int>(text.size())); @@ ^(e2e_greeting_test_cp(1252|950)|ui_design_test_cp1252)$
-tools/brindel_remote/main.cpp @@ if (start) return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started"); @@ if (start) return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
+tools/brindel_remote/main.cpp @@ return sendFeedback(mainWindow, brindel::controls::kStartLabel, "started"); @@ return sendFeedback(mainWindow, brindel::ControlId::标签9, "started"); @@ ^e2e_remote_test$
 driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton); @@ return startButton && IsWindowEnabled(startButton); @@ ^e2e_remote_test$
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
 ui/control_view.cpp @@ if (HWND gaining = handle(enabled); focused && gaining != nullptr) SetFocus(gaining); @@ if (HWND gaining = handle(enabled); false && gaining != nullptr) SetFocus(gaining); @@ ^e2e_desk_test$
 ui/main_window.cpp @@ if (isOwnInjectedKey(message)) return true; @@ if (false) return true; @@ ^ui_own_keys_test$
-engine/copy_chat.cpp @@ if (client_.clipboardSequence() != since) { @@ if (true) { @@ ^engine_(reception_cycle|copy_chat)_test$
+engine/copy_chat.cpp @@ if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) { @@ if (client_.clipboardOwnedByProcessOf(channel_)) { @@ ^engine_(reception_cycle|copy_chat)_test$
 engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
 automation/foreground.cpp @@ pumpDelay(kSettlePauseMs); @@ if (GetForegroundWindow() != window) pumpDelay(kSettlePauseMs); @@ ^automation_cross_process_test$
-engine/chat_overlap.cpp @@ if (startsWith(current, kept)) return lastLine - start; @@ if (startsWith(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
+engine/chat_overlap.cpp @@ if (startsWithBytes(current, kept)) return lastLine - start; @@ if (startsWithBytes(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$
 automation/foreground.cpp @@ if (GetTickCount64() >= deadline) return false; @@ if (false) return false; @@ ^automation_foreground_test$
 automation/keyboard_input.cpp @@ if (window != nullptr && !bringToFront(GetAncestor(window, GA_ROOT))) return false; @@ if (window != nullptr) bringToFront(GetAncestor(window, GA_ROOT)); @@ ^automation_foreground_test$
 automation/foreground.cpp @@ if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE); @@ ; @@ ^automation_foreground_test$
@@ -76,7 +76,7 @@ ui/control_view.cpp @@ logRefreshPending_ = false; @@ ; @@ ^ui_view_port_test$
 ui/main_window.cpp @@ moveFocus(isHeld(VK_SHIFT)); @@ moveFocus(false); @@ ^ui_tab_order_test$
 ui/control_view.cpp @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period), nullptr); @@ if (period > 0) SetTimer(window_, kReceptionTimerId, static_cast<UINT>(period + 300), nullptr); @@ ^ui_cycle_interval_test$
 automation/window_lookup.cpp @@ if (!answersSoon(window)) return; @@ ; @@ ^automation_foreground_test$
-engine/following_narrower.cpp @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ return lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
+engine/following_narrower.cpp @@ const std::size_t shared = lineFeed == std::wstring_view::npos ? 0 : lineFeed + 1; @@ const std::size_t shared = lineFeed == std::wstring_view::npos ? 0 : lineFeed; @@ ^engine_following_narrower_test$
 engine/reception_cycle.cpp @@ if (!greetAll(read.names) || abandoned() || read.failed) return; @@ if (!greetAll(read.names) || abandoned()) return; @@ ^engine_(chat_reading|reception_cycle)_test$
 textwork/pattern_matcher.cpp @@ failed_ = !matchCollection_; @@ failed_ = false; @@ ^textwork_(pattern_matcher|extract|notice_names)_test$
 textwork/pattern_matcher.cpp @@ if (FAILED(result)) failed_ = true; @@ ; @@ ^textwork_pattern_matcher_test$
@@ -101,6 +101,10 @@ automation/clipboard_keeper.cpp @@ renderAllPromised(); @@ ; @@ ^automation_clip
 automation/clipboard_keeper.cpp @@ if (!opened) kept_.reset(); @@ if (false) kept_.reset(); @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST) || @@ false || @@ ^automation_clipboard_keeper_test$
 tools/sim_client/sim_window.cpp @@ ScopedClipboard clipboard(channel_); @@ ScopedClipboard clipboard; @@ ^e2e_(greeting|persons_clipboard)_test$
+engine/copy_chat.cpp @@ if (waited >= client::kMenuRetryPauseMs) break; @@ break; @@ ^engine_copy_chat_test$
+engine/reception_cycle.cpp @@ if (continues && sameBytes(chat, finished.chat)) return; @@ ; @@ ^engine_reception_cycle_test$
+engine/same_bytes.cpp @@ if (differs != 0) break; @@ if (false) break; @@ ^engine_same_bytes_test$
+engine/following_narrower.cpp @@ const std::wstring_view wide = textOf(block, same); @@ const std::wstring_view wide = block; @@ ^engine_following_narrower_test$
 EOF
 )
 

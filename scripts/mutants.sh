@@ -63,7 +63,7 @@ driver/brindel_driver.cpp @@ return startButton && !IsWindowEnabled(startButton)
 tools/sim_client/sim_window.cpp @@ if (!inputFocused_ || code < 0x20) return; @@ if (!inputFocused_ || code <= 0x20) return; @@ ^e2e_(greeting|spaces)_test$
 ui/control_view.cpp @@ if (HWND gaining = handle(enabled); focused && gaining != nullptr) SetFocus(gaining); @@ if (HWND gaining = handle(enabled); false && gaining != nullptr) SetFocus(gaining); @@ ^e2e_desk_test$
 ui/main_window.cpp @@ if (isOwnInjectedKey(message)) return true; @@ if (false) return true; @@ ^ui_own_keys_test$
-engine/copy_chat.cpp @@ if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) { @@ if (client_.clipboardOwnedByProcessOf(channel_)) { @@ ^engine_(reception_cycle|copy_chat)_test$
+engine/copy_chat.cpp @@ if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) { @@ if (client_.clipboardOwnedByProcessOf(channel_)) { @@ ^engine_copy_chat_test$
 engine/reception_cycle.cpp @@ if (historyAfter != history + logged_) return; @@ if (false) return; @@ ^engine_chat_reading_test$
 automation/foreground.cpp @@ pumpDelay(kSettlePauseMs); @@ if (GetForegroundWindow() != window) pumpDelay(kSettlePauseMs); @@ ^automation_cross_process_test$
 engine/chat_overlap.cpp @@ if (startsWithBytes(current, kept)) return lastLine - start; @@ if (startsWithBytes(current, firstLine)) return lastLine - start; @@ ^engine_chat_(overlap|reading)_test$

@@ -144,6 +144,21 @@ TEST(ChatCopier, AMenuThatShowsLateIsRightClickedOnceAndPickedAtItsShownSize) {
   }
 }
 
+// The client's older copy may still be on the clipboard (its give-back could not be made): it
+// is not this chord's copy, which lands a moment later and is the one read.
+TEST(ChatCopier, TheClientsOlderCopyIsNotReadForThisChordsCopy) {
+  CallLog log;
+  FakeClient client(log);
+  client.owner = FakeClient::Owner::Client;
+  client.onClipboard = "older chat\r\n";
+  client.clipboard = "this chord's chat\r\n";
+  client.copyDelayMs = 30;
+  std::optional<std::uint32_t> unanswered;
+  const ChatCopy copy = ChatCopier(client, FakeClient::kChannel).copy(unanswered);
+  EXPECT_EQ(copy.end, CopyEnd::Copied);
+  EXPECT_EQ(copy.chat, "this chord's chat\r\n");
+}
+
 struct StopCase {
   const char* what;
   int rightClicksPerMenu;

@@ -1,6 +1,6 @@
 #pragma once
-// Comparing the chat's copies, a megabyte or more every tick. Wine's memcmp goes byte by byte,
-// which made each such comparison cost about a millisecond; these go a word at a time.
+// Comparing the chat's copies, a megabyte or more every tick. Through Wine's memcmp each such
+// comparison cost about a millisecond (measured); these go a word at a time.
 
 #include <cstddef>
 #include <string_view>

@@ -34,8 +34,9 @@ ChildProcess::ChildProcess(const std::string& commandLine, HANDLE output) {
   }
   PROCESS_INFORMATION started{};
   std::wstring line = widenGbk(commandLine);
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, 0, nullptr, nullptr,
-                     &startup, &started)) {
+  // A console program never gets a console window of its own, which would take the front.
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, output != nullptr, CREATE_NO_WINDOW,
+                     nullptr, nullptr, &startup, &started)) {
     process_ = ScopedHandle(started.hProcess);
     ScopedHandle thread(started.hThread);
     id_ = started.dwProcessId;

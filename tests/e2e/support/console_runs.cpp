@@ -19,7 +19,7 @@ struct Ended {
 };
 
 ScopedHandle startProcess(const std::string& program, const std::vector<Text>& arguments,
-                          HANDLE output) {
+                          HANDLE output, DWORD flags) {
   std::wstring line = widenGbk(commandLine(windowsPath(program), arguments));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -27,8 +27,8 @@ ScopedHandle startProcess(const std::string& program, const std::vector<Text>& a
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &started)) {
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                      &startup, &started)) {
     return ScopedHandle();
   }
   ScopedHandle thread(started.hThread);
@@ -130,7 +130,10 @@ CommandResult runWithPipe(const std::string& program, const std::vector<Text>& a
   {
     // Only the program holds the write end once it runs: the pipe breaks when it ends.
     ScopedHandle writer(writeEnd);
-    process = startProcess(program, arguments, writer.get());
+    // Never with a console window: once this process has given up a console of its own
+    // (runOnConsole), a console program would get a new one, which takes the front, and the
+    // check's Ctrl+C meant for the client would end the check there (under Wine with exit 0).
+    process = startProcess(program, arguments, writer.get(), CREATE_NO_WINDOW);
   }
   if (!process) return result;
   result.output = drainPipe(reader.get(), deadline);
@@ -151,7 +154,7 @@ ConsoleRun runOnConsole(const std::string& program, const std::vector<Text>& arg
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
                                   0, nullptr));
   SetConsoleScreenBufferSize(screen.get(), kScreenSize);
-  ScopedHandle process = startProcess(program, arguments, screen.get());
+  ScopedHandle process = startProcess(program, arguments, screen.get(), 0);
   if (!process) return run;
   const Ended ended = awaitEnd(process.get(), timeoutMs);
   run.finished = ended.finished;

@@ -338,13 +338,14 @@ void SimClient<Char>::openMenu() {
   if (scenario_.menu == MenuMode::Never) return hideMenu();
   menuShape_ = nextMenuShape();
   ++menusOpened_;
+  // Written before the menu shows: whoever sees the menu may read the transcript at once.
+  transcript_.record("menu",
+                     std::to_string(menuShape_.width) + "x" + std::to_string(menuShape_.height));
   POINT place{client::kChatMenuPoint.x, client::kChatMenuPoint.y};
   ClientToScreen(channel_, &place);
   SetWindowPos(menu_, HWND_TOP, place.x, place.y, menuShape_.width, menuShape_.height,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
   InvalidateRect(menu_, nullptr, TRUE);
-  transcript_.record("menu",
-                     std::to_string(menuShape_.width) + "x" + std::to_string(menuShape_.height));
 }
 
 template <typename Char>

@@ -24,15 +24,16 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
   if (!pickMenuItem(&client::MenuLayout::secondPick)) {
     return {ended_ ? CopyEnd::Abandoned : CopyEnd::NoSecondMenu, {}};
   }
+  const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
+  // The client's copy replaces what the person copied last: it is kept first (a copy that
+  // would lose it is not made), and given back once the chat has been read. Kept before the
+  // client is brought to the front, so that the chord follows the look at the front at once.
+  if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}};
   client_.setTopmost(channel_);
   // The chord goes to whichever window is in front: without the client there, nobody gets it.
   const bool inFront = client_.bringToFront(channel_);
   if (!goOn()) return {CopyEnd::Abandoned, {}};
   if (!inFront) return {CopyEnd::NotInFront, {}};
-  const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
-  // The client's copy replaces what the person copied last: it is kept first (a copy that
-  // would lose it is not made), and given back once the chat has been read.
-  if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}};
   client_.pressChord(client::kCopyKey, client::kControlKey);
   ChatCopy copy = awaitCopy(since, client::kCopyWaitMs);
   if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack();

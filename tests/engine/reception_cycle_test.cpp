@@ -108,10 +108,10 @@ TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   expected.push_back(GetParam().firstPick);
   expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
   expected.insert(expected.end(),
-                  {"postMouseAt(9,40,65)", "setTopmost(7)", "bringToFront(7)",
-                   "clipboardSequence()", "keepPersonsClipboard(7)", "pressChord(67,17)",
-                   "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
-                   "clipboardSequence()", "givePersonsClipboardBack(7)"});
+                  {"postMouseAt(9,40,65)", "clipboardSequence()", "keepPersonsClipboard(7)",
+                   "setTopmost(7)", "bringToFront(7)", "pressChord(67,17)", "clipboardSequence()",
+                   "clipboardOwnedByProcessOf(7)", "clipboardText()", "clipboardSequence()",
+                   "givePersonsClipboardBack(7)"});
   EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
             expected);
 }

@@ -52,11 +52,13 @@ DWORD msLeftUntil(ULONGLONG deadline) {
   return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
 }
 
-// Reads the pipe until every writer has closed it or the deadline has passed; polled, so that a
-// program that hangs cannot hang the test.
-std::string drainPipe(HANDLE pipe, ULONGLONG deadline) {
+// Reads the pipe until the program has ended and its output is read, every writer has closed it,
+// or the deadline has passed; polled, so that a program that hangs cannot hang the test. The end
+// is not waited for on the pipe alone: a program that a command starts may hold the pipe on.
+std::string drainPipe(HANDLE pipe, HANDLE process, ULONGLONG deadline) {
   std::string bytes;
   for (;;) {
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
     DWORD available = 0;
     if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return bytes;
     if (available > 0) {
@@ -64,7 +66,7 @@ std::string drainPipe(HANDLE pipe, ULONGLONG deadline) {
       DWORD read = 0;
       if (!ReadFile(pipe, chunk.data(), available, &read, nullptr)) return bytes;
       bytes.append(chunk, 0, read);
-    } else if (msLeftUntil(deadline) == 0) {
+    } else if (ended || msLeftUntil(deadline) == 0) {
       return bytes;
     } else {
       Sleep(kPipePollMs);
@@ -136,7 +138,7 @@ CommandResult runWithPipe(const std::string& program, const std::vector<Text>& a
     process = startProcess(program, arguments, writer.get(), CREATE_NO_WINDOW);
   }
   if (!process) return result;
-  result.output = drainPipe(reader.get(), deadline);
+  result.output = drainPipe(reader.get(), process.get(), deadline);
   const Ended ended = awaitEnd(process.get(), msLeftUntil(deadline));
   result.finished = ended.finished;
   result.exitCode = ended.exitCode;

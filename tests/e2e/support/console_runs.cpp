@@ -52,9 +52,9 @@ DWORD msLeftUntil(ULONGLONG deadline) {
   return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
 }
 
-// Reads the pipe until the program has ended and its output is read, every writer has closed it,
-// or the deadline has passed; polled, so that a program that hangs cannot hang the test. The end
-// is not waited for on the pipe alone: a program that a command starts may hold the pipe on.
+// Reads the pipe until the program has ended and its output is read, or the pipe breaks, or the
+// deadline has passed; polled, so that a program that hangs cannot hang the test. A program that
+// the command starts may hold the pipe on after the command has ended.
 std::string drainPipe(HANDLE pipe, HANDLE process, ULONGLONG deadline) {
   std::string bytes;
   for (;;) {
@@ -130,7 +130,7 @@ CommandResult runWithPipe(const std::string& program, const std::vector<Text>& a
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   ScopedHandle process;
   {
-    // Only the program holds the write end once it runs: the pipe breaks when it ends.
+    // Only the program, and what it starts, holds the write end once it runs.
     ScopedHandle writer(writeEnd);
     // Never with a console window: once this process has given up a console of its own
     // (runOnConsole), a console program would get a new one, which takes the front, and the

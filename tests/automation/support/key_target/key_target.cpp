@@ -7,7 +7,8 @@
 // turns down every activation (a CBT hook), and the window is disabled, so that another thread
 // whose input is joined to this one's cannot activate it by giving it the focus either. With
 // "stop-answering" its thread takes no messages for half a minute once the window is shown, as
-// a program that hangs.
+// a program that hangs. The title is written only once the window is as described: a test finds
+// the window by its title, and a window found still enabled could be given the focus.
 // Usage: key_target.exe CLASS_NAME [lose-foreground|refuse-foreground|stop-answering]
 
 #include <windows.h>
@@ -119,11 +120,11 @@ int main(int argc, char** argv) {
   HWND window = CreateWindowExA(0, argv[1], "", WS_OVERLAPPEDWINDOW, 100, 100, 400, 200, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 4;
-  showState(window);
   // A window that hangs is shown without taking the front, so that the test keeps its own.
   ShowWindow(window, stopsAnswering ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL);
   if (refusesForeground) EnableWindow(window, FALSE);
   SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
+  showState(window);
   if (stopsAnswering) Sleep(kNotAnsweringMs);
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -27,13 +27,12 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
   const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
   // The client's copy replaces what the person copied last: it is kept first (a copy that
   // would lose it is not made), and given back once the chat has been read. Kept before the
-  // client is brought to the front, so that the chord follows the look at the front at once.
-  if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}};
+  // client is brought to the front, as taking it may last a while; then once more, for a copy
+  // the person made meanwhile (nothing is taken otherwise), after which the front is looked at
+  // again: the chord follows the last look at once.
   client_.setTopmost(channel_);
-  // The chord goes to whichever window is in front: without the client there, nobody gets it.
-  const bool inFront = client_.bringToFront(channel_);
-  if (!goOn()) return {CopyEnd::Abandoned, {}};
-  if (!inFront) return {CopyEnd::NotInFront, {}};
+  if (std::optional<CopyEnd> end = keepAndBringForward()) return {*end, {}};
+  if (std::optional<CopyEnd> end = keepAndBringForward()) return {*end, {}};
   client_.pressChord(client::kCopyKey, client::kControlKey);
   ChatCopy copy = awaitCopy(since, client::kCopyWaitMs);
   if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack();
@@ -79,6 +78,15 @@ bool ChatCopier::pickMenuItem(ClientPoint client::MenuLayout::*pick) {
   client_.setTopmost(menu->window);
   client_.postMouseAt(menu->window, point.x, point.y);
   return true;
+}
+
+// The chord goes to whichever window is in front: without the client there, nobody gets it.
+std::optional<CopyEnd> ChatCopier::keepAndBringForward() {
+  if (!client_.keepPersonsClipboard(channel_)) return CopyEnd::NotKept;
+  const bool inFront = client_.bringToFront(channel_);
+  if (!goOn()) return CopyEnd::Abandoned;
+  if (!inFront) return CopyEnd::NotInFront;
+  return std::nullopt;
 }
 
 // Without a change the clipboard still holds an older copy (or whatever the person copied

@@ -66,6 +66,7 @@ class ChatCopier {
 
  private:
   bool pickMenuItem(ClientPoint client::MenuLayout::*pick);
+  std::optional<CopyEnd> keepAndBringForward();
   std::optional<ShownMenu> shownMenu();
   std::optional<Text> clientsCopy(std::uint32_t sequence);
   bool pause(std::int32_t milliseconds);

@@ -92,7 +92,7 @@ tools/sim_client/sim_window.cpp @@ copiesDue_.push_back(transcript_.elapsedMs() 
 engine/copy_chat.cpp @@ if (sequence != since && client_.clipboardOwnedByProcessOf(channel_)) { @@ if (sequence != since) { @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
 engine/copy_chat.cpp @@ if (chat.empty() || client_.clipboardSequence() != sequence) return std::nullopt; @@ if (chat.empty()) return std::nullopt; @@ ^engine_persons_clipboard_test$
 engine/copy_chat.cpp @@ client_.keepPersonsClipboard(channel_); @@ ; @@ ^engine_persons_clipboard_test$
-engine/copy_chat.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return {CopyEnd::NotKept, {}}; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
+engine/copy_chat.cpp @@ if (!client_.keepPersonsClipboard(channel_)) return CopyEnd::NotKept; @@ client_.keepPersonsClipboard(channel_); @@ ^engine_persons_clipboard_test$
 engine/copy_chat.cpp @@ if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack(); @@ ; @@ ^(engine_persons_clipboard|e2e_persons_clipboard)_test$
 automation/clipboard_keeper.cpp @@ if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false; @@ if (!EmptyClipboard()) return false; @@ ^automation_clipboard_keeper_test$
 automation/clipboard_keeper.cpp @@ return (owner == nullptr || owner != handle()) && !clipboardOwnedByProcessOf(client); @@ return owner == nullptr || owner != handle(); @@ ^automation_clipboard_keeper_test$

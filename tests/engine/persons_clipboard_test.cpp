@@ -56,11 +56,11 @@ class PersonsClipboardTest : public testing::Test {
 TEST_F(PersonsClipboardTest, KeptBeforeTheChordAndGivenBackAfterTheRead) {
   client.personCopies(kPersonsNote);
   cycle.run();
-  EXPECT_THAT(
-      log.only({"keepPersonsClipboard", "pressChord", "clipboardOwnedByProcessOf", "clipboardText",
-                "givePersonsClipboardBack"}),
-      ElementsAre("keepPersonsClipboard(7)", "pressChord(67,17)", "clipboardOwnedByProcessOf(7)",
-                  "clipboardText()", "givePersonsClipboardBack(7)"));
+  EXPECT_THAT(log.only({"keepPersonsClipboard", "pressChord", "clipboardOwnedByProcessOf",
+                        "clipboardText", "givePersonsClipboardBack"}),
+              ElementsAre("keepPersonsClipboard(7)", "keepPersonsClipboard(7)", "pressChord(67,17)",
+                          "clipboardOwnedByProcessOf(7)", "clipboardText()",
+                          "givePersonsClipboardBack(7)"));
   EXPECT_EQ(history(), "A\r\n");
   EXPECT_EQ(client.onClipboard, kPersonsNote);
 
@@ -81,6 +81,20 @@ TEST_F(PersonsClipboardTest, APersonsCopyBetweenTheChordAndTheClientsCopyIsNever
   EXPECT_EQ(history(), "A\r\n");
   EXPECT_EQ(log.count("clipboardText"), 1u);
   EXPECT_EQ(client.onClipboard, kPersonsNewNote) << "the person's newest copy is given back";
+}
+
+// The person copies while the client is brought to the front, after their older copy was
+// kept: the client's copy would replace the new one at once, which is given back all the same.
+TEST_F(PersonsClipboardTest, APersonsCopyWhileTheClientComesForwardIsGivenBack) {
+  client.personCopies(kPersonsNote);
+  client.whileComingForward = [this] {
+    if (copied_) return;
+    copied_ = true;
+    client.personCopies(kPersonsNewNote);
+  };
+  cycle.run();
+  EXPECT_EQ(history(), "A\r\n");
+  EXPECT_EQ(client.onClipboard, kPersonsNewNote) << "the older copy was put over the newer";
 }
 
 // The client never copies: the person's copy of the wait is not read however long it stays.

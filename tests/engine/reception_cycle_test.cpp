@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/client_contract.h"
@@ -107,11 +108,12 @@ TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   std::vector<std::string> expected(std::begin(openMenu), std::end(openMenu));
   expected.push_back(GetParam().firstPick);
   expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
-  expected.insert(expected.end(),
-                  {"postMouseAt(9,40,65)", "clipboardSequence()", "keepPersonsClipboard(7)",
-                   "setTopmost(7)", "bringToFront(7)", "pressChord(67,17)", "clipboardSequence()",
-                   "clipboardOwnedByProcessOf(7)", "clipboardText()", "clipboardSequence()",
-                   "givePersonsClipboardBack(7)"});
+  expected.insert(
+      expected.end(),
+      {"postMouseAt(9,40,65)", "clipboardSequence()", "setTopmost(7)", "keepPersonsClipboard(7)",
+       "bringToFront(7)", "keepPersonsClipboard(7)", "bringToFront(7)", "pressChord(67,17)",
+       "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
+       "clipboardSequence()", "givePersonsClipboardBack(7)"});
   EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
             expected);
 }
@@ -487,7 +489,8 @@ TEST_F(ReceptionCycleTest, NoCopyChordForAClientThatCannotBeBroughtToTheFront) {
 
 struct UnreachableCase {
   const char* what;
-  int frontsGranted;  // bringToFront and sendKey calls that reach the client before it is lost
+  // bringToFront and sendKey calls after the copy that reach the client before it is lost
+  int frontsGranted;
   std::vector<std::string> keysAndLines;
 };
 
@@ -503,8 +506,12 @@ TEST_P(UnreachableClient, RowSaysNotSentAndTheCycleStopsTyping) {
   view.texts[kLineBoxes[0]] = "line 1";
   client.clipboard = notice("A") + notice("B") + notice("C");
   int granted = GetParam().frontsGranted;
+  std::optional<std::size_t> copysCalls;  // counted at the first wait after the chord
   client.whileWaiting = [&](std::int32_t) {
-    if (granted >= 0 && log.count("bringToFront") + log.count("sendKey") >= 1u + granted) {
+    if (log.count("pressChord") == 0) return;
+    const std::size_t calls = log.count("bringToFront") + log.count("sendKey");
+    if (!copysCalls) copysCalls = calls;
+    if (granted >= 0 && calls >= *copysCalls + granted) {
       client.refusedFronts = -1;
       granted = -1;
     }

@@ -217,6 +217,7 @@ bool FakeClient::comesToFront() {
 
 bool FakeClient::bringToFront(WindowHandle window) {
   log_.add(call("bringToFront", {number(window)}));
+  if (whileComingForward) whileComingForward();
   return window == kChannel && channelTitle && comesToFront();
 }
 

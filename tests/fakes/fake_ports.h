@@ -110,6 +110,8 @@ class FakeClient : public ClientAutomationPort {
   // Runs inside every clipboardText before it reads: another program copying at that moment.
   std::function<void()> whileReading;
   std::optional<Text> kept() const { return kept_; }
+  // Runs inside every bringToFront, which dispatches messages too.
+  std::function<void()> whileComingForward;
   // Runs inside every pumpWait, standing for the messages that the wait dispatches.
   std::function<void(std::int32_t milliseconds)> whileWaiting;
 

@@ -92,9 +92,8 @@ void ReportingClient::postMouseAt(WindowHandle target, std::int32_t x, std::int3
 
 bool ReportingClient::bringToFront(WindowHandle window) {
   const bool inFront = desktop_.bringToFront(window);
-  if (inFront) {
-    say("  the channel window is in front");
-  } else {
+  // Asked twice before the chord; the chord's line says that the client was in front.
+  if (!inFront) {
     say("  the channel window did not come to the front within %u ms: Ctrl+C not pressed, it "
         "would have gone to another window",
         static_cast<unsigned>(kForegroundBoundMs));

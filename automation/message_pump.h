@@ -14,7 +14,7 @@ namespace brindel {
 using PreTranslateHook = std::function<bool(MSG& message)>;
 void setPreTranslateHook(PreTranslateHook hook);
 
-// Pre-translation, then TranslateMessage and DispatchMessageA: what the main loop does with
+// Pre-translation, then TranslateMessage and DispatchMessageW: what the main loop does with
 // each message it takes.
 void handleMessage(MSG& message);
 

@@ -77,14 +77,14 @@ std::uint32_t packPoint(std::int32_t x, std::int32_t y) {
                                     static_cast<std::int64_t>(y) * 65536);
 }
 
-// A missing link ends the chain: FindWindowExA with a null parent would search the top-level
+// A missing link ends the chain: FindWindowExW with a null parent would search the top-level
 // windows instead and could pick some other program's list.
 HWND desktopIconList() {
-  HWND programManager = FindWindowA("Progman", "Program Manager");
+  HWND programManager = FindWindowW(L"Progman", L"Program Manager");
   if (programManager == nullptr) return nullptr;
-  HWND shellView = FindWindowExA(programManager, nullptr, "SHELLDLL_DefView", nullptr);
+  HWND shellView = FindWindowExW(programManager, nullptr, L"SHELLDLL_DefView", nullptr);
   if (shellView == nullptr) return nullptr;
-  return FindWindowExA(shellView, nullptr, "SysListView32", nullptr);
+  return FindWindowExW(shellView, nullptr, L"SysListView32", nullptr);
 }
 
 void postMouse(HWND target, std::optional<std::int32_t> x, std::optional<std::int32_t> y,

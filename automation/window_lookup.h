@@ -22,7 +22,7 @@ Text windowTitle(HWND window);
 // titlePart (exact bytes, at character starts; an empty part matches any non-empty title).
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className);
 
-// One FindWindowExA; an empty class or title matches any.
+// One FindWindowExW; an empty class or title matches any.
 HWND findTopWindow(const Text& className, const Text& title, HWND parent = nullptr,
                    HWND after = nullptr);
 

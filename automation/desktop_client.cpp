@@ -17,6 +17,14 @@ WindowHandle toHandle(HWND window) {
   return reinterpret_cast<WindowHandle>(window);
 }
 
+bool sameProcess(HWND one, HWND other) {
+  DWORD oneProcess = 0;
+  DWORD otherProcess = 0;
+  GetWindowThreadProcessId(one, &oneProcess);
+  GetWindowThreadProcessId(other, &otherProcess);
+  return oneProcess != 0 && oneProcess == otherProcess;
+}
+
 }  // namespace
 
 WindowHandle DesktopClient::findWindowByTitlePart(const Text& titlePart, const Text& className) {
@@ -26,10 +34,13 @@ WindowHandle DesktopClient::findWindowByTitlePart(const Text& titlePart, const T
 // A client may keep its menu's window between openings, hidden, in the size it last had: right
 // after a right click, before the client has handled it, that window must not count as the
 // menu it opens.
-WindowHandle DesktopClient::findTopWindow(const Text& className, const Text& title) {
+WindowHandle DesktopClient::findTopWindow(const Text& className, const Text& title,
+                                          WindowHandle sameProcessAs) {
   for (HWND window = brindel::findTopWindow(className, title); window != nullptr;
        window = brindel::findTopWindow(className, title, nullptr, window)) {
-    if (IsWindowVisible(window)) return toHandle(window);
+    if (IsWindowVisible(window) && sameProcess(window, toHwnd(sameProcessAs))) {
+      return toHandle(window);
+    }
   }
   return 0;
 }
@@ -59,8 +70,11 @@ bool DesktopClient::bringToFront(WindowHandle window) {
   return brindel::bringToFront(toHwnd(window));
 }
 
-void DesktopClient::pressChord(std::int32_t key, std::int32_t modifier1) {
+void DesktopClient::giveFrontBack() {}
+
+bool DesktopClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   brindel::pressChord(key, modifier1);
+  return true;
 }
 
 std::uint32_t DesktopClient::clipboardSequence() {
@@ -82,6 +96,12 @@ bool DesktopClient::keepPersonsClipboard(WindowHandle client) {
 void DesktopClient::givePersonsClipboardBack(WindowHandle client) {
   keeper_.giveBack(toHwnd(client));
 }
+
+std::optional<Text> DesktopClient::takeLateCopy(WindowHandle) {
+  return std::nullopt;
+}
+
+void DesktopClient::endCopying() {}
 
 void DesktopClient::typeText(WindowHandle window, const Text& text) {
   brindel::typeText(toHwnd(window), text);

@@ -302,7 +302,7 @@ class StandInClient : public ClientAutomationPort {
  public:
   explicit StandInClient(Text chat) : chat_(std::move(chat)) {}
   WindowHandle findWindowByTitlePart(const Text&, const Text&) override { return 1; }
-  WindowHandle findTopWindow(const Text&, const Text&) override { return 2; }
+  WindowHandle findTopWindow(const Text&, const Text&, WindowHandle) override { return 2; }
   void setTopmost(WindowHandle, bool) override {}
   WindowBox windowBox(WindowHandle) override {
     return {0, 0, client::kMenuLayouts[0].width, client::kMenuLayouts[0].height};
@@ -311,12 +311,18 @@ class StandInClient : public ClientAutomationPort {
   void postMouse(WindowHandle, std::int32_t, std::int32_t, MouseButton, MouseAction) override {}
   void postMouseAt(WindowHandle, std::int32_t, std::int32_t) override {}
   bool bringToFront(WindowHandle) override { return true; }
-  void pressChord(std::int32_t, std::int32_t) override { ++sequence_; }
+  void giveFrontBack() override {}
+  bool pressChord(std::int32_t, std::int32_t) override {
+    ++sequence_;
+    return true;
+  }
   std::uint32_t clipboardSequence() override { return sequence_; }
   Text clipboardText() override { return chat_; }
   bool clipboardOwnedByProcessOf(WindowHandle) override { return true; }
   bool keepPersonsClipboard(WindowHandle) override { return true; }
   void givePersonsClipboardBack(WindowHandle) override {}
+  std::optional<Text> takeLateCopy(WindowHandle) override { return std::nullopt; }
+  void endCopying() override {}
   void typeText(WindowHandle, const Text&) override {}
   bool sendKey(WindowHandle, std::int32_t) override { return true; }
   void pumpWait(std::int32_t milliseconds) override { waitedMs_ += milliseconds; }

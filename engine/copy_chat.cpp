@@ -18,6 +18,10 @@ ChatCopier::ChatCopier(ClientAutomationPort& client, WindowHandle channel,
     : client_(client), channel_(channel), goOn_(std::move(goOn)) {}
 
 ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
+  if (std::optional<Text> late = client_.takeLateCopy(channel_)) {
+    unanswered.reset();
+    return {CopyEnd::Copied, std::move(*late)};
+  }
   if (!pickMenuItem(&client::MenuLayout::firstPick)) {
     return {ended_ ? CopyEnd::Abandoned : CopyEnd::NoFirstMenu, {}};
   }
@@ -25,15 +29,7 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
     return {ended_ ? CopyEnd::Abandoned : CopyEnd::NoSecondMenu, {}};
   }
   const std::uint32_t since = unanswered ? *unanswered : client_.clipboardSequence();
-  // The client's copy replaces what the person copied last: it is kept first (a copy that
-  // would lose it is not made), and given back once the chat has been read. Kept before the
-  // client is brought to the front, as taking it may last a while; then once more, for a copy
-  // the person made meanwhile (nothing is taken otherwise), after which the front is looked at
-  // again: the chord follows the last look at once.
-  client_.setTopmost(channel_);
-  if (std::optional<CopyEnd> end = keepAndBringForward()) return {*end, {}};
-  if (std::optional<CopyEnd> end = keepAndBringForward()) return {*end, {}};
-  client_.pressChord(client::kCopyKey, client::kControlKey);
+  if (std::optional<CopyEnd> end = pressCopyChord()) return {*end, {}};
   ChatCopy copy = awaitCopy(since, client::kCopyWaitMs);
   if (copy.end != CopyEnd::Abandoned) givePersonsClipboardBack();
   if (copy.end == CopyEnd::NoChange) {
@@ -42,6 +38,22 @@ ChatCopy ChatCopier::copy(std::optional<std::uint32_t>& unanswered) {
     unanswered.reset();
   }
   return copy;
+}
+
+// The client's copy replaces what the person copied last: it is kept first (a copy that would
+// lose it is not made), and given back once the chat has been read. Kept before the client is
+// brought to the front, as taking it may last a while; then once more, for a copy the person
+// made meanwhile (nothing is taken otherwise), after which the front is looked at again: the
+// chord follows the last look at once, and the front goes back to the person right after it.
+std::optional<CopyEnd> ChatCopier::pressCopyChord() {
+  client_.setTopmost(channel_);
+  std::optional<CopyEnd> end = keepAndBringForward();
+  if (!end) end = keepAndBringForward();
+  if (!end && !client_.pressChord(client::kCopyKey, client::kControlKey)) {
+    end = CopyEnd::NotInFront;
+  }
+  client_.giveFrontBack();
+  return end;
 }
 
 // The client opens its menu when it handles the posted right click, a moment later. The menu is
@@ -63,7 +75,8 @@ std::optional<ShownMenu> ChatCopier::openMenu() {
 }
 
 std::optional<ShownMenu> ChatCopier::shownMenu() {
-  const WindowHandle menu = client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle));
+  const WindowHandle menu =
+      client_.findTopWindow(client::kMenuClass, gbk(client::kMenuTitle), channel_);
   if (menu == 0) return std::nullopt;
   const WindowBox box = client_.windowBox(menu);
   const client::MenuLayout* layout = client::menuLayoutOfSize(box.width, box.height);

@@ -19,7 +19,7 @@ enum class CopyEnd {
   Copied,        // the chat was read
   NoFirstMenu,   // no menu of a known size within the bound: nothing picked or pressed
   NoSecondMenu,  // the first item picked, then no menu of a known size for the second
-  NotInFront,    // the client could not be brought to the front: Ctrl+C not pressed
+  NotInFront,    // the client could not be brought to the front, or left it: Ctrl+C held back
   NotKept,       // the person's new copy on the clipboard could not be kept: Ctrl+C not pressed
   NoChange,      // Ctrl+C pressed; no copy of the client's came within the wait
   NoText,        // the clipboard changed but held no text within the wait
@@ -49,7 +49,8 @@ class ChatCopier {
   // the client to the front); false ends the copy there.
   ChatCopier(ClientAutomationPort& client, WindowHandle channel, std::function<bool()> goOn = {});
 
-  // Every step, in order. unanswered: the clipboard's number from before the oldest Ctrl+C that
+  // Every step, in order; a copy of the client's that landed late, after an earlier wait, is
+  // taken in place of them. unanswered: the clipboard's number from before the oldest Ctrl+C that
   // no copy has answered within its wait, or nothing. A copy that lands after its wait has
   // changed the clipboard since then, so the next copy takes it right after its own Ctrl+C. Kept
   // up to date for the next copy.
@@ -66,6 +67,7 @@ class ChatCopier {
 
  private:
   bool pickMenuItem(ClientPoint client::MenuLayout::*pick);
+  std::optional<CopyEnd> pressCopyChord();
   std::optional<CopyEnd> keepAndBringForward();
   std::optional<ShownMenu> shownMenu();
   std::optional<Text> clientsCopy(std::uint32_t sequence);

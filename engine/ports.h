@@ -3,6 +3,7 @@
 // (ReceptionViewPort) and the desktop with the client on it (ClientAutomationPort).
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/controls.h"
 #include "engine/text.h"
@@ -54,18 +55,30 @@ class ClientAutomationPort {
  public:
   virtual ~ClientAutomationPort() = default;
   virtual WindowHandle findWindowByTitlePart(const Text& titlePart, const Text& className) = 0;
-  // The first shown top-level window of that class and exactly that title; 0 when none shows.
-  virtual WindowHandle findTopWindow(const Text& className, const Text& title) = 0;
+  // The first shown top-level window of that class and exactly that title that belongs to the
+  // program of sameProcessAs (another program's menu is not the client's); 0 when none shows.
+  virtual WindowHandle findTopWindow(const Text& className, const Text& title,
+                                     WindowHandle sameProcessAs) = 0;
   virtual void setTopmost(WindowHandle window, bool topmost = false) = 0;
   virtual WindowBox windowBox(WindowHandle window) = 0;
   virtual bool windowExists(WindowHandle window) = 0;
   virtual void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                          MouseAction action) = 0;
   virtual void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) = 0;
-  // Synthetic keys reach whichever window is in front: true once the window is the foreground
-  // window (made so within about a second if it was not), false when it could not be or is gone.
+  // Synthetic keys reach whichever window is in front, and the person at the desk comes first:
+  // the front is taken in a pause of their input (waited for within a bound), and from here
+  // until giveFrontBack the keys they press are held back from the window. True once the window
+  // is the foreground window (made so within about a second if it was not), false when it could
+  // not be or is gone.
   virtual bool bringToFront(WindowHandle window) = 0;
-  virtual void pressChord(std::int32_t key, std::int32_t modifier1) = 0;
+  // Ends what bringToFront began, whether or not the window came forward: the window the person
+  // had in front is in front again with its focus, unless they went to another window meanwhile
+  // or it is gone; the keys they pressed meanwhile then go to the window in front, never to the
+  // client. Nothing when nothing was taken.
+  virtual void giveFrontBack() = 0;
+  // False when a key of the chord was held back: the window brought to the front was no longer
+  // there when it went down.
+  virtual bool pressChord(std::int32_t key, std::int32_t modifier1) = 0;
   // A number that changes whenever the clipboard's content does.
   virtual std::uint32_t clipboardSequence() = 0;
   virtual Text clipboardText() = 0;
@@ -79,9 +92,16 @@ class ClientAutomationPort {
   // person made since.
   virtual bool keepPersonsClipboard(WindowHandle client) = 0;
   virtual void givePersonsClipboardBack(WindowHandle client) = 0;
+  // A copy of the client's that landed after its wait had ended: read as it landed, when the
+  // person's clipboard was given back over it. Nothing when none landed since the last call.
+  virtual std::optional<Text> takeLateCopy(WindowHandle client) = 0;
+  // Copying ends (reception stopped, Brindel closing, the check done): the person's content goes
+  // back over the client's copy now, or over a late copy once it lands; a late copy not yet
+  // taken is dropped.
+  virtual void endCopying() = 0;
   virtual void typeText(WindowHandle window, const Text& text) = 0;
   // False when no key was pressed: the window is gone, or it could not be brought to the front
-  // right before the key went down.
+  // right before the key went down, or another window took the front as it went down.
   virtual bool sendKey(WindowHandle window, std::int32_t key) = 0;
   virtual void pumpWait(std::int32_t milliseconds) = 0;
 };

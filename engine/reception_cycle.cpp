@@ -167,6 +167,10 @@ class ReceptionCycle::Tick {
   template <typename FormLine>
   Line sendChatLine(FormLine formLine) {
     if (channelGone_) return Line::NotSent;
+    if (state_->unenteredLineIn == channel_) {
+      const Line earlier = pressEnter();
+      if (earlier != Line::Sent) return earlier;
+    }
     const ClientPoint input = client::kChatInputPoint;
     client_.setTopmost(channel_);
     if (!pause(client::kClickSettleMs)) return Line::Abandoned;
@@ -174,15 +178,19 @@ class ReceptionCycle::Tick {
     if (!pause(client::kClickSettleMs)) return Line::Abandoned;
     client_.postMouseAt(channel_, input.x, input.y);
     if (!pause(client::kClickSettleMs)) return Line::Abandoned;
-    // A line typed but never entered would stay in the client's input and run into the next
-    // one: nothing is typed into a client that cannot be brought to the front for its Enter.
-    const bool reachable = client_.bringToFront(channel_);
-    if (abandoned()) return Line::Abandoned;
-    if (!reachable) return Line::NotSent;
     client_.typeText(channel_, withoutControlBytes(formLine()));
     if (!pause(client::kBeforeEnterMs)) return Line::Abandoned;
-    const bool entered = client_.sendKey(channel_, client::kEnterKey);
+    return pressEnter();
+  }
+
+  // The client holds the front only for its Enter, taken in a pause of the person's input. A
+  // line whose Enter did not reach the client stays in its input until an Enter does.
+  Line pressEnter() {
+    const bool inFront = client_.bringToFront(channel_);
+    const bool entered = inFront && !abandoned() && client_.sendKey(channel_, client::kEnterKey);
+    client_.giveFrontBack();
     if (abandoned()) return Line::Abandoned;
+    state_->unenteredLineIn = entered ? 0 : channel_;
     return entered ? Line::Sent : Line::NotSent;
   }
 

@@ -54,6 +54,9 @@ class ReceptionCycle {
     // The clipboard's number from before the oldest copy chord that no copy answered in time:
     // the copy that lands late is read by a later tick (ChatCopier::copy).
     std::optional<std::uint32_t> unansweredCopy;
+    // The channel window whose chat input holds a line typed but never entered: its Enter comes
+    // before anything more is typed there, so two lines never run into one.
+    WindowHandle unenteredLineIn = 0;
   };
 
   ReceptionViewPort& view_;

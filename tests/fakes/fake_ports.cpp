@@ -156,9 +156,12 @@ WindowHandle FakeClient::findWindowByTitlePart(const Text& titlePart, const Text
   return found ? kChannel : 0;
 }
 
-WindowHandle FakeClient::findTopWindow(const Text& className, const Text& title) {
+// Logged without the program asked of: the menu is the channel's, and no other shows.
+WindowHandle FakeClient::findTopWindow(const Text& className, const Text& title,
+                                       WindowHandle sameProcessAs) {
   log_.add(call("findTopWindow", {className, title}));
-  const bool isMenu = className == client::kMenuClass && title == gbk(client::kMenuTitle);
+  const bool isMenu = className == client::kMenuClass && title == gbk(client::kMenuTitle) &&
+                      sameProcessAs == kChannel;
   return isMenu && menuOpen_ ? kMenu : 0;
 }
 
@@ -221,9 +224,18 @@ bool FakeClient::bringToFront(WindowHandle window) {
   return window == kChannel && channelTitle && comesToFront();
 }
 
-void FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
+void FakeClient::giveFrontBack() {
+  log_.add(call("giveFrontBack"));
+}
+
+bool FakeClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   log_.add(call("pressChord", {number(key), number(modifier1)}));
+  if (chordsHeldBack > 0) {
+    --chordsHeldBack;
+    return false;
+  }
   if (copyDelayMs >= 0) copiesDue_.push_back(nowMs_ + copyDelayMs);
+  return true;
 }
 
 void FakeClient::putOnClipboard(const Text& content, Owner by) {
@@ -280,6 +292,18 @@ void FakeClient::givePersonsClipboardBack(WindowHandle client) {
   if (kept_ && owner == Owner::Client) putOnClipboard(*kept_, Owner::GivenBack);
 }
 
+std::optional<Text> FakeClient::takeLateCopy(WindowHandle client) {
+  log_.add(call("takeLateCopy", {number(client)}));
+  if (lateCopies.empty()) return std::nullopt;
+  Text late = lateCopies.front();
+  lateCopies.erase(lateCopies.begin());
+  return late;
+}
+
+void FakeClient::endCopying() {
+  log_.add(call("endCopying"));
+}
+
 void FakeClient::typeText(WindowHandle window, const Text& text) {
   log_.add(call("typeText", {number(window), text}));
 }
@@ -287,7 +311,10 @@ void FakeClient::typeText(WindowHandle window, const Text& text) {
 // The real one brings the window to the front right before the key goes down.
 bool FakeClient::sendKey(WindowHandle window, std::int32_t key) {
   log_.add(call("sendKey", {number(window), number(key)}));
-  return window == kChannel && channelTitle && comesToFront();
+  if (!(window == kChannel && channelTitle && comesToFront())) return false;
+  if (entersHeldBack == 0) return true;
+  --entersHeldBack;
+  return false;
 }
 
 void FakeClient::pumpWait(std::int32_t milliseconds) {

@@ -97,6 +97,14 @@ class FakeClient : public ClientAutomationPort {
   std::int32_t copyDelayMs = 0;
   // How many reads of the clipboard find it still held open by the client, writing.
   int unreadableReads = 0;
+  // How many chords, once the client is in front, lose it before their keys go down (the real
+  // port then holds the keys back).
+  int chordsHeldBack = 0;
+  // How many Enters, the client in front, lose it as the key goes down.
+  int entersHeldBack = 0;
+  // Copies of the client's that the real port read as they landed after their wait, handed out
+  // one per takeLateCopy.
+  std::vector<Text> lateCopies;
 
   // Whose content the clipboard holds: the client's copy, a copy of the person's, or what this
   // port gave back of the person's; nobody's before anything was copied. A copy of the
@@ -123,7 +131,8 @@ class FakeClient : public ClientAutomationPort {
   void copyElsewhere() { ++clipboardSequence_; }
 
   WindowHandle findWindowByTitlePart(const Text& titlePart, const Text& className) override;
-  WindowHandle findTopWindow(const Text& className, const Text& title) override;
+  WindowHandle findTopWindow(const Text& className, const Text& title,
+                             WindowHandle sameProcessAs) override;
   void setTopmost(WindowHandle window, bool topmost = false) override;
   WindowBox windowBox(WindowHandle window) override;
   bool windowExists(WindowHandle window) override;
@@ -131,12 +140,15 @@ class FakeClient : public ClientAutomationPort {
                  MouseAction action) override;
   void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) override;
   bool bringToFront(WindowHandle window) override;
-  void pressChord(std::int32_t key, std::int32_t modifier1) override;
+  void giveFrontBack() override;
+  bool pressChord(std::int32_t key, std::int32_t modifier1) override;
   std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
   bool clipboardOwnedByProcessOf(WindowHandle window) override;
   bool keepPersonsClipboard(WindowHandle client) override;
   void givePersonsClipboardBack(WindowHandle client) override;
+  std::optional<Text> takeLateCopy(WindowHandle client) override;
+  void endCopying() override;
   void typeText(WindowHandle window, const Text& text) override;
   bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;

@@ -48,8 +48,9 @@ WindowHandle ReportingClient::findWindowByTitlePart(const Text& titlePart, const
 }
 
 // A later look that finds no menu does not hide one that showed before.
-WindowHandle ReportingClient::findTopWindow(const Text& className, const Text& title) {
-  const WindowHandle window = desktop_.findTopWindow(className, title);
+WindowHandle ReportingClient::findTopWindow(const Text& className, const Text& title,
+                                            WindowHandle sameProcessAs) {
+  const WindowHandle window = desktop_.findTopWindow(className, title, sameProcessAs);
   if (window != 0) menu_.window = window;
   return window;
 }
@@ -101,10 +102,18 @@ bool ReportingClient::bringToFront(WindowHandle window) {
   return inFront;
 }
 
-void ReportingClient::pressChord(std::int32_t key, std::int32_t modifier1) {
-  desktop_.pressChord(key, modifier1);
+void ReportingClient::giveFrontBack() {
+  desktop_.giveFrontBack();
+}
+
+bool ReportingClient::pressChord(std::int32_t key, std::int32_t modifier1) {
+  if (!desktop_.pressChord(key, modifier1)) {
+    say("  Ctrl+C held back: another window came to the front as it was pressed");
+    return false;
+  }
   chordAt_ = now();
   say("  Ctrl+C pressed with the channel window in front");
+  return true;
 }
 
 std::uint32_t ReportingClient::clipboardSequence() {
@@ -128,6 +137,14 @@ bool ReportingClient::keepPersonsClipboard(WindowHandle client) {
 
 void ReportingClient::givePersonsClipboardBack(WindowHandle client) {
   desktop_.givePersonsClipboardBack(client);
+}
+
+std::optional<Text> ReportingClient::takeLateCopy(WindowHandle client) {
+  return desktop_.takeLateCopy(client);
+}
+
+void ReportingClient::endCopying() {
+  desktop_.endCopying();
 }
 
 void ReportingClient::typeText(WindowHandle, const Text&) {}

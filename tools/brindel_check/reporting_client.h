@@ -38,7 +38,8 @@ class ReportingClient : public ClientAutomationPort {
   std::optional<std::int32_t> copyLateMs() const;
 
   WindowHandle findWindowByTitlePart(const Text& titlePart, const Text& className) override;
-  WindowHandle findTopWindow(const Text& className, const Text& title) override;
+  WindowHandle findTopWindow(const Text& className, const Text& title,
+                             WindowHandle sameProcessAs) override;
   void setTopmost(WindowHandle window, bool topmost = false) override;
   WindowBox windowBox(WindowHandle window) override;
   bool windowExists(WindowHandle window) override;
@@ -46,12 +47,15 @@ class ReportingClient : public ClientAutomationPort {
                  MouseAction action) override;
   void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) override;
   bool bringToFront(WindowHandle window) override;
-  void pressChord(std::int32_t key, std::int32_t modifier1) override;
+  void giveFrontBack() override;
+  bool pressChord(std::int32_t key, std::int32_t modifier1) override;
   std::uint32_t clipboardSequence() override;
   Text clipboardText() override;
   bool clipboardOwnedByProcessOf(WindowHandle window) override;
   bool keepPersonsClipboard(WindowHandle client) override;
   void givePersonsClipboardBack(WindowHandle client) override;
+  std::optional<Text> takeLateCopy(WindowHandle client) override;
+  void endCopying() override;
   void typeText(WindowHandle window, const Text& text) override;
   bool sendKey(WindowHandle window, std::int32_t key) override;
   void pumpWait(std::int32_t milliseconds) override;

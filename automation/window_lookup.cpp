@@ -75,7 +75,9 @@ void setTopmost(HWND window, bool topmost) {
     SetForegroundWindow(window);
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize);
   } else {
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize);
+    // Raised, never activated: under Wine a raise alone would give another program's window
+    // the front, and the person's keys with it.
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize | SWP_NOACTIVATE);
   }
 }
 

@@ -26,7 +26,8 @@ HWND findWindowByTitlePart(const Text& titlePart, const Text& className);
 HWND findTopWindow(const Text& className, const Text& title, HWND parent = nullptr,
                    HWND after = nullptr);
 
-// false takes the window out of the topmost band and raises it within the ordinary band.
+// false takes the window out of the topmost band and raises it within the ordinary band,
+// leaving the front where it is.
 void setTopmost(HWND window, bool topmost = false);
 
 // Whether the window's thread handles a message within a moment. A call that waits for another

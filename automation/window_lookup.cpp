@@ -49,6 +49,9 @@ Text windowTitle(HWND window) {
 }
 
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className) {
+  // An empty room number is in every title: it would pick the first window of the class, of
+  // whatever program, and reception would click and type into it.
+  if (titlePart.empty()) return nullptr;
   const std::wstring wideClass = widenGbk(className);
   HWND previous = nullptr;
   for (;;) {

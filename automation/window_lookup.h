@@ -19,7 +19,7 @@ struct ScreenPoint {
 Text windowTitle(HWND window);
 
 // The first top-level window of the class, in z-order from the top, whose title contains
-// titlePart (exact bytes, at character starts; an empty part matches any non-empty title).
+// titlePart (exact bytes, at character starts); an empty part finds nothing.
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className);
 
 // One FindWindowExW; an empty class or title matches any.

@@ -32,6 +32,11 @@ void setTopmost(HWND window, bool topmost = false);
 // The outer screen rectangle; all zeros when the window is gone.
 WindowBox windowBox(HWND window);
 
+// Whether the window's thread handles a message within about 100 ms: a call that waits for that
+// thread (SetWindowPos, a clipboard format it promised) holds the caller for as long as it
+// hangs.
+bool answersSoon(HWND window);
+
 // Screen position of the client area's top-left corner; window 0 means the foreground window.
 ScreenPoint clientOrigin(HWND window = nullptr);
 

@@ -290,13 +290,13 @@ class ClientCheck {
         lateMs, client::kCopyWaitMs);
     const std::int32_t shortest = shortestPeriodForNextTick(lateMs, client_.menuMs());
     if (shortest == 0) {
-      say("  Brindel reads it a tick later, whatever its period: the next tick takes it from the "
-          "clipboard right after its own Ctrl+C");
+      say("  Brindel reads it a tick later, whatever its period: the next tick takes it as it was "
+          "read when it landed, or from the clipboard right after its own Ctrl+C");
       return;
     }
     say("  Brindel reads it a tick later when its period is at least %d ms: the next tick takes "
-        "it from the clipboard right after its own Ctrl+C; with a shorter period a later tick "
-        "does",
+        "it as it was read when it landed, or from the clipboard right after its own Ctrl+C; "
+        "with a shorter period a later tick does",
         shortest);
   }
 

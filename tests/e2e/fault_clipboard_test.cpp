@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <future>
+#include <optional>
 
 #include "automation/clipboard.h"
 #include "base/scoped_win.h"
@@ -179,6 +180,25 @@ bool heldOpenBy(DWORD process) {
   return window != nullptr && GetWindowThreadProcessId(window, &holder) != 0 && holder == process;
 }
 
+// The longest the process held the clipboard open at a stretch until the time, looked at every
+// 10 ms. A read of the chat holds it for a moment each round.
+DWORD longestHoldBy(DWORD process, ULONGLONG until) {
+  DWORD longest = 0;
+  std::optional<ULONGLONG> heldSince;
+  while (GetTickCount64() < until) {
+    const ULONGLONG now = GetTickCount64();
+    if (!heldOpenBy(process)) {
+      heldSince.reset();
+    } else if (!heldSince) {
+      heldSince = now;
+    } else {
+      longest = std::max(longest, static_cast<DWORD>(now - *heldSince));
+    }
+    Sleep(10);
+  }
+  return longest;
+}
+
 // A program of the person's promises its copy (renders it only when asked) and then hangs for
 // 8 s: whoever asks for the content waits for it. Reception goes on meanwhile, greets an entrant
 // who comes during the hang, and Brindel handles clicks and holds the clipboard from nobody.
@@ -207,25 +227,27 @@ TEST_F(ClipboardFaultTest, APersonsProgramThatHangsOverItsPromisedCopyHoldsNothi
     }
     return slowest;
   });
+  std::future<DWORD> holds =
+      std::async(std::launch::async, longestHoldBy, brindel.process().id(), end);
   DWORD slowestOpen = 0;
-  int heldByBrindel = 0;
   while (GetTickCount64() < end) {
-    if (heldOpenBy(brindel.process().id())) ++heldByBrindel;
     slowestOpen = std::max(slowestOpen, clipboardOpenedWithinMs(10000));
     Sleep(20);
   }
   const DWORD slowestClick = clicks.get();
+  const DWORD longestHold = holds.get();
   ASSERT_TRUE(client.waitFor("sent", 2, kGreetingTimeoutMs));
   const std::int64_t noticeAt = msOf(client, "notice", utf8(u8"褚二"));
   const std::int64_t greetedAt = msOf(client, "sent", greetingFor(u8"褚二"));
   const std::int64_t longestPause = longestPauseBetweenCopies(client, noticeAt, noticeAt + kHangMs);
   std::printf(
       "hang of %lu ms: greeted %lld ms after the notice; longest pause between copies "
-      "%lld ms; slowest click %lu ms; this test's slowest open of the clipboard %lu ms\n",
+      "%lld ms; slowest click %lu ms; longest hold of the clipboard by Brindel %lu ms; this "
+      "test's slowest open of it %lu ms\n",
       kHangMs, static_cast<long long>(greetedAt - noticeAt), static_cast<long long>(longestPause),
-      slowestClick, slowestOpen);
+      slowestClick, longestHold, slowestOpen);
   EXPECT_LE(slowestClick, 1000u);
-  EXPECT_EQ(heldByBrindel, 0) << "looks that found the clipboard held open by Brindel";
+  EXPECT_LT(longestHold, 1000u) << "Brindel held the clipboard open so long";
   EXPECT_LE(greetedAt - noticeAt, 4000 + slowestOpen);
   EXPECT_LE(longestPause, 2500 + slowestOpen);
   EXPECT_TRUE(greetsOnlyTheNewcomer(brindel, client, u8"褚三"));

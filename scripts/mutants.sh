@@ -105,6 +105,13 @@ engine/copy_chat.cpp @@ if (waited >= client::kMenuRetryPauseMs) break; @@ break
 engine/reception_cycle.cpp @@ if (continues && sameBytes(chat, finished.chat)) return; @@ ; @@ ^engine_reception_cycle_test$
 engine/same_bytes.cpp @@ if (differs != 0) break; @@ if (false) break; @@ ^engine_same_bytes_test$
 engine/following_narrower.cpp @@ const std::wstring_view wide = textOf(block, same); @@ const std::wstring_view wide = block; @@ ^engine_following_narrower_test$
+engine/copy_chat.cpp @@ client_.giveFrontBack(); @@ ; @@ ^engine_reception_cycle_test$
+engine/reception_cycle.cpp @@ if (state_->unenteredLineIn == channel_) { @@ if (false) { @@ ^engine_reception_cycle_test$
+automation/input_gate.cpp @@ (ownHeldBack_ == 0 && topLevelInFront() == target_) @@ (ownHeldBack_ == 0) @@ ^automation_input_gate_test$
+automation/input_gate.cpp @@ if (topLevelInFront() != target) giveBack(keys); @@ giveBack(keys); @@ ^automation_input_gate_test$
+automation/input_gate.cpp @@ if (target_ == nullptr) return 0; @@ return 0; @@ ^automation_input_gate_test$
+automation/desktop_client.cpp @@ awaitPersonsPause(); @@ ; @@ ^automation_foreground_test$
+automation/window_lookup.cpp @@ kKeepPlaceAndSize | SWP_NOACTIVATE); @@ kKeepPlaceAndSize); @@ ^automation_foreground_test$
 EOF
 )
 

@@ -206,6 +206,65 @@ TEST(NotAnsweringWindow, BringToFrontGivesUpWithinItsBound) {
   EXPECT_LE(millisecondsSince(start), kPortBoundMs + kSlackMs);
 }
 
+// A person typing: a key every interval until stopped, through SendInput as a keyboard makes it.
+class Typist {
+ public:
+  explicit Typist(std::chrono::milliseconds interval)
+      : thread_([this, interval] {
+          while (!stop_) {
+            test_support::pressKey(VK_F14);
+            std::this_thread::sleep_for(interval);
+          }
+        }) {}
+  ~Typist() { stopTyping(); }
+  void stopTyping() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct PauseCase {
+  const char* what;
+  std::chrono::milliseconds typingFor;  // then the person stops
+  double earliestMs;                    // from the call, when the client may come forward
+  double latestMs;
+};
+
+class PersonsPause : public ::testing::TestWithParam<PauseCase> {};
+
+// The client is brought forward only once the person has paused (400 ms without a key), and a
+// person who types on gets it forward after at most 4 s all the same.
+TEST_P(PersonsPause, TheFrontIsTakenInAPauseOfThePersonsTyping) {
+  const PauseCase& c = GetParam();
+  TickingWindow own;
+  HelperWindow helper("");
+  ASSERT_NE(helper.hwnd(), nullptr);
+  DesktopClient desktop;
+  Typist typist(100ms);
+  std::this_thread::sleep_for(300ms);
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(c.typingFor);
+    typist.stopTyping();
+  });
+  const auto start = Clock::now();
+  EXPECT_TRUE(desktop.bringToFront(reinterpret_cast<WindowHandle>(helper.hwnd())));
+  const double tookMs = millisecondsSince(start);
+  desktop.giveFrontBack();
+  stopper.join();
+  EXPECT_GE(tookMs, c.earliestMs);
+  EXPECT_LE(tookMs, c.latestMs + kSlackMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, PersonsPause,
+    ::testing::Values(PauseCase{"StopsAfterASecond", 1000ms, 1000 + 400 - 300, 1000 + 400 + 500},
+                      PauseCase{"TypesOnPastTheBound", 5000ms, 4000 - 100, 4000 + 1000}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // The cycle raises the client before its clicks; under Wine a raise could also activate another
 // program's window, and the person's keys would follow it. Only bringToFront takes the front.
 TEST(RaisedWindow, SetTopmostLeavesTheFrontWhereItWas) {

@@ -10,6 +10,8 @@
 namespace brindel {
 namespace {
 
+constexpr std::int32_t kPersonsPauseLookMs = 20;
+
 HWND toHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(window);
 }
@@ -66,15 +68,38 @@ void DesktopClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_
   brindel::postMouseAt(toHwnd(target), x, y);
 }
 
+// The person's front and focus are taken note of once, when the front is first taken: a
+// second bringToFront before giveFrontBack finds the client there already.
 bool DesktopClient::bringToFront(WindowHandle window) {
+  if (!IsWindow(toHwnd(window))) return false;
+  if (!gate_.holding()) {
+    awaitPersonsPause();
+    persons_ = windowInFront();
+    taker_ = GetAncestor(toHwnd(window), GA_ROOT);
+    gate_.hold(taker_);
+  }
   return brindel::bringToFront(toHwnd(window));
 }
 
-void DesktopClient::giveFrontBack() {}
+void DesktopClient::awaitPersonsPause() {
+  const ULONGLONG deadline = GetTickCount64() + kPersonsTurnBoundMs;
+  while (gate_.personIdleMs() < kPersonsPauseMs && GetTickCount64() < deadline) {
+    pumpDelay(kPersonsPauseLookMs);
+  }
+}
+
+void DesktopClient::giveFrontBack() {
+  if (!gate_.holding()) return;
+  brindel::giveFrontBack(persons_, taker_);
+  gate_.release();
+  persons_ = {};
+  taker_ = nullptr;
+}
 
 bool DesktopClient::pressChord(std::int32_t key, std::int32_t modifier1) {
+  const int heldBack = gate_.ownKeysHeldBack();
   brindel::pressChord(key, modifier1);
-  return true;
+  return gate_.ownKeysHeldBack() == heldBack;
 }
 
 std::uint32_t DesktopClient::clipboardSequence() {
@@ -108,7 +133,8 @@ void DesktopClient::typeText(WindowHandle window, const Text& text) {
 }
 
 bool DesktopClient::sendKey(WindowHandle window, std::int32_t key) {
-  return brindel::sendKey(toHwnd(window), key);
+  const int heldBack = gate_.ownKeysHeldBack();
+  return brindel::sendKey(toHwnd(window), key) && gate_.ownKeysHeldBack() == heldBack;
 }
 
 void DesktopClient::pumpWait(std::int32_t milliseconds) {

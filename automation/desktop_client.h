@@ -1,11 +1,20 @@
 #pragma once
 // The real ClientAutomationPort: other programs' windows driven through Win32. Made on the thread
-// that runs the cycle, which owns the person's clipboard while it is given back.
+// that runs the cycle, which owns the person's clipboard while it is given back. The person at
+// the desk comes first: the client gets the front only in a pause of their input, and only
+// for its keys.
 
 #include "automation/clipboard_keeper.h"
+#include "automation/foreground.h"
+#include "automation/input_gate.h"
 #include "engine/ports.h"
 
 namespace brindel {
+
+// Waited for before the front is taken: the person has not touched the keyboard or mouse for
+// this long. A person who types on without such a pause waits at most the bound.
+inline constexpr std::uint32_t kPersonsPauseMs = 400;
+inline constexpr std::uint32_t kPersonsTurnBoundMs = 4000;
 
 class DesktopClient : public ClientAutomationPort {
  public:
@@ -33,7 +42,12 @@ class DesktopClient : public ClientAutomationPort {
   void pumpWait(std::int32_t milliseconds) override;
 
  private:
+  void awaitPersonsPause();
+
   ClipboardKeeper keeper_;
+  InputGate gate_;
+  FrontWindow persons_;   // what was in front when the front was taken
+  HWND taker_ = nullptr;  // the top-level window given the front
 };
 
 }  // namespace brindel

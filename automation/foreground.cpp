@@ -8,17 +8,10 @@ namespace {
 
 constexpr std::int32_t kSettlePauseMs = 50;
 
-// Windows lets a thread take the foreground only while it shares the input state of the
-// thread that has it; the join is undone at once so the two queues are not left coupled.
 void requestForeground(HWND window) {
   setTopmost(window);  // under Wine this alone activates another process's window
-  const DWORD ownThread = GetCurrentThreadId();
-  HWND current = GetForegroundWindow();
-  const DWORD foregroundThread = current ? GetWindowThreadProcessId(current, nullptr) : 0;
-  const bool joined = foregroundThread != 0 && foregroundThread != ownThread &&
-                      AttachThreadInput(ownThread, foregroundThread, TRUE);
+  const JoinedInput joined(GetForegroundWindow());
   SetForegroundWindow(window);
-  if (joined) AttachThreadInput(ownThread, foregroundThread, FALSE);
 }
 
 }  // namespace
@@ -35,6 +28,32 @@ bool bringToFront(HWND window, std::uint32_t boundMs) {
     // sent in that moment reaches no window.
     pumpDelay(kSettlePauseMs);
   }
+}
+
+FrontWindow windowInFront() {
+  HWND front = GetForegroundWindow();
+  if (front == nullptr) return {};
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  const bool known = GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &thread);
+  return {GetAncestor(front, GA_ROOT), known ? thread.hwndFocus : nullptr};
+}
+
+void giveFrontBack(const FrontWindow& front, HWND taker) {
+  HWND window = front.window;
+  if (window == nullptr || window == taker || !IsWindow(window)) return;
+  if (windowInFront().window != taker || !answersSoon(window)) return;
+  {
+    const JoinedInput joined(GetForegroundWindow());
+    // HWND_TOP raises the window within its band: a topmost window of the person's (Brindel's
+    // own with 置顶 ticked) stays topmost. Under Wine the raise is what activates it.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+  }
+  HWND focus = front.focus;
+  if (focus == nullptr || !IsWindow(focus) || GetAncestor(focus, GA_ROOT) != window) return;
+  const JoinedInput joined(focus);
+  SetFocus(focus);
 }
 
 }  // namespace brindel

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "automation/foreground.h"
+#include "automation/input_gate.h"
 #include "automation/message_pump.h"
+#include "automation/window_lookup.h"
 #include "engine/gbk.h"
 
 namespace brindel {
@@ -40,7 +42,7 @@ static_assert(sizeof(INPUT) == 28, "SendInput is handed the 28-byte keyboard rec
 
 void chordEvent(std::int32_t code, DWORD flags) {
   const DWORD from = GetTickCount();
-  keybd_event(static_cast<BYTE>(code), 0, flags, 0);
+  keybd_event(static_cast<BYTE>(code), 0, flags, kOwnKeyMark);
   remember(code, from, GetTickCount());
 }
 
@@ -49,7 +51,7 @@ INPUT keyRecord(std::int32_t key) {
   record.type = INPUT_KEYBOARD;
   record.ki.wVk = static_cast<WORD>(key);
   record.ki.wScan = static_cast<WORD>(MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
-  record.ki.dwExtraInfo = 0;
+  record.ki.dwExtraInfo = kOwnKeyMark;
   return record;
 }
 
@@ -61,14 +63,15 @@ void sendKeyEvent(INPUT& record, DWORD flags) {
   pumpDelay(kKeyPauseMs);
 }
 
-// SetFocus reaches a window of another thread only while the two input states are joined.
-void focusWindow(HWND window) {
-  const DWORD ownThread = GetCurrentThreadId();
-  const DWORD windowThread = GetWindowThreadProcessId(window, nullptr);
-  AttachThreadInput(ownThread, windowThread, TRUE);
-  SetFocus(window);
-  AttachThreadInput(ownThread, windowThread, FALSE);
+// Joining the input of a thread that has stopped answering would hold this one: false then.
+bool focusWindow(HWND window) {
+  if (!answersSoon(window)) return false;
+  {
+    const JoinedInput joined(window);
+    SetFocus(window);
+  }
   pumpDelay(kKeyPauseMs);
+  return true;
 }
 
 }  // namespace
@@ -95,10 +98,7 @@ void typeText(HWND window, const Text& text) {
 }
 
 bool sendKey(HWND window, std::int32_t key, std::int32_t count, bool extended) {
-  if (window != nullptr) {
-    if (!IsWindow(window)) return false;
-    focusWindow(window);
-  }
+  if (window != nullptr && (!IsWindow(window) || !focusWindow(window))) return false;
   if (count < 1) count = 1;
   const DWORD extendedFlag = extended ? KEYEVENTF_EXTENDEDKEY : 0;
   INPUT record = keyRecord(key);

@@ -11,7 +11,8 @@
 namespace brindel {
 
 // Presses modifier3, modifier2, modifier1 (the nonzero ones), then key; releases them in the
-// same order, so the modifiers go up before the key. Goes to the focused window.
+// same order, so the modifiers go up before the key. Goes to the focused window. Every key
+// injected here carries kOwnKeyMark (input_gate.h).
 void pressChord(std::int32_t key, std::int32_t modifier1, std::int32_t modifier2 = 0,
                 std::int32_t modifier3 = 0);
 
@@ -22,8 +23,8 @@ void typeText(HWND window, const Text& text);
 // releases key count times (at least once) through SendInput, pausing 50 ms with messages
 // dispatched after the focus change and after every event. Right before each press the
 // window's top-level window is brought to the front (bringToFront); when that fails no more
-// keys are pressed. False when a press was left out, or the window no longer exists (then
-// nothing at all is done).
+// keys are pressed. False when a press was left out, or the window no longer exists or its
+// thread has stopped answering (then nothing at all is done).
 bool sendKey(HWND window, std::int32_t key, std::int32_t count = 1, bool extended = false);
 
 // Whether a key message is one of the key events this thread injected (pressChord, sendKey):

@@ -35,16 +35,14 @@ bool titleContains(const Text& title, const Text& titlePart) {
   return findText(title, titlePart) > 0;
 }
 
-// SetWindowPos on another thread's window waits for that thread: a client that has stopped
-// answering would hold Brindel for as long as it hangs. Such a window is left where it is.
+}  // namespace
+
 bool answersSoon(HWND window) {
   constexpr UINT kAnswerWithinMs = 100;
   DWORD_PTR result = 0;
   return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerWithinMs, &result) !=
          0;
 }
-
-}  // namespace
 
 Text windowTitle(HWND window) {
   return cutToWholeCharacters(windowText(window), kLongestTitleBytes);
@@ -68,6 +66,8 @@ HWND findTopWindow(const Text& className, const Text& title, HWND parent, HWND a
   return FindWindowExW(parent, after, nullWhenEmpty(wideClass), nullWhenEmpty(wideTitle));
 }
 
+// SetWindowPos on another thread's window waits for that thread: a client that has stopped
+// answering would hold Brindel for as long as it hangs. Such a window is left where it is.
 void setTopmost(HWND window, bool topmost) {
   if (!answersSoon(window)) return;
   constexpr UINT kKeepPlaceAndSize = SWP_NOMOVE | SWP_NOSIZE;

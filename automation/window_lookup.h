@@ -29,6 +29,11 @@ HWND findTopWindow(const Text& className, const Text& title, HWND parent = nullp
 // false takes the window out of the topmost band and raises it within the ordinary band.
 void setTopmost(HWND window, bool topmost = false);
 
+// Whether the window's thread handles a message within a moment. A call that waits for another
+// thread (SetWindowPos, SetFocus with joined input) is made only when it does: one that has
+// stopped answering would hold Brindel for as long as it hangs.
+bool answersSoon(HWND window);
+
 // The outer screen rectangle; all zeros when the window is gone.
 WindowBox windowBox(HWND window);
 

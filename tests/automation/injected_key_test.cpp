@@ -145,7 +145,8 @@ TEST_P(InjectedRecordTest, EachEventIsOneStampedKeyboardRecord) {
     EXPECT_GE(time, before);
     EXPECT_LE(time, sent.tickBefore);  // read before the call, not after
     EXPECT_LE(time, after);
-    EXPECT_EQ(fieldAt<DWORD>(sent.bytes, 16), 0u);  // dwExtraInfo
+    // dwExtraInfo: Brindel's own mark, by which its hooks tell its keys from the person's.
+    EXPECT_EQ(fieldAt<DWORD>(sent.bytes, 16), 0xB81D0001u);
     EXPECT_TRUE(allZero(sent.bytes, 20, 28));
   }
   // Each event reads the clock anew: the press's pause of 50 ms lies between the two stamps.

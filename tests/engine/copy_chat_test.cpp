@@ -188,7 +188,7 @@ TEST_P(CopyStops, NoCallAfterGoOnSaysNo) {
 INSTANTIATE_TEST_SUITE_P(Cases, CopyStops,
                          testing::Values(StopCase{"InTheFirstMenusPause", 2, 0, 0, "pumpWait(10)"},
                                          StopCase{"InTheSecondMenusPause", 2, 0, 5, "pumpWait(10)"},
-                                         StopCase{"BringingToTheFront", 1, 0, 0, "bringToFront(7)"},
+                                         StopCase{"BringingToTheFront", 1, 0, 0, "giveFrontBack()"},
                                          StopCase{"InTheCopyWait", 1, 30, 2, "pumpWait(10)"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -209,10 +209,10 @@ TEST(ChatCopier, ALateCopyIsTakenRightAfterTheNextChord) {
   EXPECT_EQ(copy.chat, "chat\r\n");
   // Both looks at the number come after the chord: one taken before it would be the late copy's.
   EXPECT_EQ(log.count("clipboardSequence") - looks, 2u);
-  EXPECT_THAT(
-      callsFromTheLastChord(log),
-      ElementsAre("pressChord(67,17)", "clipboardSequence()", "clipboardOwnedByProcessOf(7)",
-                  "clipboardText()", "clipboardSequence()", "givePersonsClipboardBack(7)"));
+  EXPECT_THAT(callsFromTheLastChord(log),
+              ElementsAre("pressChord(67,17)", "giveFrontBack()", "clipboardSequence()",
+                          "clipboardOwnedByProcessOf(7)", "clipboardText()", "clipboardSequence()",
+                          "givePersonsClipboardBack(7)"));
   EXPECT_FALSE(unanswered.has_value());
 }
 

@@ -105,14 +105,15 @@ TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
   const std::string openMenu[] = {"setTopmost(7)", "postMouse(7,880,215,2,1)",
                                   "findTopWindow(QPopup," + title + ")", "windowBox(9)",
                                   "setTopmost(9)"};
-  std::vector<std::string> expected(std::begin(openMenu), std::end(openMenu));
+  std::vector<std::string> expected{"takeLateCopy(7)"};
+  expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
   expected.push_back(GetParam().firstPick);
   expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
   expected.insert(
       expected.end(),
       {"postMouseAt(9,40,65)", "clipboardSequence()", "setTopmost(7)", "keepPersonsClipboard(7)",
        "bringToFront(7)", "keepPersonsClipboard(7)", "bringToFront(7)", "pressChord(67,17)",
-       "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
+       "giveFrontBack()", "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
        "clipboardSequence()", "givePersonsClipboardBack(7)"});
   EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
             expected);
@@ -265,8 +266,8 @@ TEST_F(ReceptionCycleTest, GreetingIsLoggedThenTypedWithItsWaitsAndEnter) {
           "appendLogRow()", "setLogCell(0,1,9:5:3)", "setLogCell(0,2," + greeting + ")",
           "setLogCell(0,3," + gbk(u8"正在") + ")", "setLogCell(0,4,1234)", "setTopmost(7)",
           "pumpWait(100)", "postMouseAt(7,905,766)", "pumpWait(100)", "postMouseAt(7,905,766)",
-          "pumpWait(100)", "bringToFront(7)", typed(greeting), "pumpWait(200)", "sendKey(7,13)",
-          "setLogCell(0,3," + gbk(u8"完成") + ")", "setTimerPeriod(500)"));
+          "pumpWait(100)", typed(greeting), "pumpWait(200)", "bringToFront(7)", "sendKey(7,13)",
+          "giveFrontBack()", "setLogCell(0,3," + gbk(u8"完成") + ")", "setTimerPeriod(500)"));
 }
 
 TEST_F(ReceptionCycleTest, GreetingComesBeforeTheFourLinesEachWithItsEnter) {
@@ -526,14 +527,97 @@ TEST_P(UnreachableClient, RowSaysNotSentAndTheCycleStopsTyping) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreachableClient,
-    testing::Values(UnreachableCase{"BeforeTheGreetingIsTyped", 0, {}},
-                    UnreachableCase{"BeforeTheGreetingsEnter", 1, {typed("Hi A"), "sendKey(7,13)"}},
-                    UnreachableCase{"BeforeTheExtraLine", 2, {typed("Hi A"), "sendKey(7,13)"}},
-                    UnreachableCase{
-                        "BeforeTheExtraLinesEnter",
-                        3,
-                        {typed("Hi A"), "sendKey(7,13)", typed("line 1"), "sendKey(7,13)"}}),
+    testing::Values(UnreachableCase{"ForTheGreetingsEnter", 0, {typed("Hi A")}},
+                    UnreachableCase{"ForTheExtraLinesEnter",
+                                    2,
+                                    {typed("Hi A"), "sendKey(7,13)", typed("line 1")}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Another window takes the front just as the Enter goes down: the key is held back, the row
+// says so, and the line stays in the client's input. Nothing more is typed onto it: the next
+// line waits for that line's Enter first.
+TEST_F(ReceptionCycleTest, ALineWhoseEnterWasHeldBackIsEnteredBeforeTheNextIsTyped) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.entersHeldBack = 1;
+  cycle.run();
+  ASSERT_THAT(view.rows, SizeIs(1));
+  EXPECT_EQ(view.rows[0][3], gbk(u8"失败"));
+
+  client.clipboard += notice("B");
+  cycle.run();
+  EXPECT_THAT(
+      log.only({"typeText", "sendKey"}),
+      ElementsAre(typed("Hi A"), "sendKey(7,13)", "sendKey(7,13)", typed("Hi B"), "sendKey(7,13)"));
+  ASSERT_THAT(view.rows, SizeIs(2));
+  EXPECT_EQ(view.rows[1][3], gbk(u8"完成"));
+}
+
+// While the earlier line's Enter still cannot reach the client, nothing is typed at all.
+TEST_F(ReceptionCycleTest, NothingIsTypedOntoALineThatStillHasNoEnter) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A") + notice("B");
+  client.entersHeldBack = 2;
+  cycle.run();
+  cycle.run();
+  EXPECT_THAT(log.only({"typeText", "sendKey"}),
+              ElementsAre(typed("Hi A"), "sendKey(7,13)", "sendKey(7,13)"));
+  ASSERT_THAT(view.rows, SizeIs(2));
+  EXPECT_EQ(view.rows[1][3], gbk(u8"失败"));
+}
+
+// The client holds the front only for its keys: every Ctrl+C and every Enter is followed at
+// once by the front given back, and nothing waits or is typed while the client holds it.
+TEST_F(ReceptionCycleTest, TheFrontIsGivenBackRightAfterEachChordAndEachEnter) {
+  greetWith("Hi ", "");
+  for (int k = 0; k < 2; ++k) {
+    view.checked.insert(kLineSwitches[k]);
+    view.texts[kLineBoxes[k]] = "line " + std::to_string(k + 1);
+  }
+  client.clipboard = notice("A") + notice("B");
+  cycle.run();
+  const std::vector<std::string> calls =
+      log.only({"bringToFront", "pressChord", "sendKey", "giveFrontBack", "typeText", "pumpWait"});
+  ASSERT_EQ(log.count("sendKey"), 6u);
+  bool holding = false;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    if (call.starts_with("pressChord") || call.starts_with("sendKey")) {
+      ASSERT_LT(i + 1, calls.size());
+      EXPECT_EQ(calls[i + 1], "giveFrontBack()") << "after call " << i << ": " << call;
+    }
+    if (call.starts_with("bringToFront")) holding = true;
+    if (call.starts_with("giveFrontBack")) holding = false;
+    EXPECT_FALSE(holding && (call.starts_with("typeText") || call.starts_with("pumpWait")))
+        << "call " << i << " while the client holds the front: " << call;
+  }
+  EXPECT_FALSE(holding);
+}
+
+// A copy the client made after its wait was read as it landed: the next tick reads it without
+// opening the menu or pressing Ctrl+C.
+TEST_F(ReceptionCycleTest, ACopyThatLandedLateIsReadByTheNextTick) {
+  greetWith("Hi ", "");
+  client.lateCopies = {notice("A")};
+  cycle.run();
+  EXPECT_EQ(log.count("postMouse") + log.count("pressChord"), 0u);
+  EXPECT_THAT(log.only({"typeText"}), ElementsAre(typed("Hi A")));
+  cycle.run();  // no late copy left: copied as usual
+  EXPECT_EQ(log.count("pressChord"), 1u);
+}
+
+// Ctrl+C held back because another window took the front as it went down: nothing is read.
+TEST_F(ReceptionCycleTest, AChordHeldBackReadsNothing) {
+  greetWith("Hi ", "");
+  client.clipboard = notice("A");
+  client.chordsHeldBack = 1;
+  cycle.run();
+  EXPECT_EQ(log.count("clipboardText") + log.count("typeText"), 0u);
+  EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
+  cycle.run();
+  EXPECT_THAT(log.only({"typeText"}), ElementsAre(typed("Hi A")));
+}
 
 // A client that closes in the middle takes no more lines: every name copied before it went is
 // still logged, and each row says its greeting was not sent.
@@ -544,7 +628,9 @@ TEST_F(ReceptionCycleTest, ClientClosedDuringGreetingsLeavesRowsThatSayNotSent) 
     if (log.count("sendKey") == 1) client.channelTitle.reset();
   };
   cycle.run();
-  EXPECT_THAT(log.only({"typeText", "sendKey"}), ElementsAre(typed("Hi A"), "sendKey(7,13)"));
+  // A line typed into a client that has gone reaches nothing; no Enter is tried for it.
+  EXPECT_THAT(log.only({"typeText", "sendKey"}),
+              ElementsAre(typed("Hi A"), "sendKey(7,13)", typed("Hi B")));
   ASSERT_THAT(view.rows, SizeIs(3));
   EXPECT_EQ(view.rows[0][3], gbk(u8"完成"));
   EXPECT_EQ(view.rows[1][3], gbk(u8"失败"));

@@ -9,7 +9,10 @@ namespace {
 constexpr std::int32_t kSettlePauseMs = 50;
 
 void requestForeground(HWND window) {
-  setTopmost(window);  // under Wine this alone activates another process's window
+  // Under Wine the raise is what activates another process's window.
+  if (answersSoon(window)) {
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
   const JoinedInput joined(GetForegroundWindow());
   SetForegroundWindow(window);
 }

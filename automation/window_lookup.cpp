@@ -49,6 +49,9 @@ Text windowTitle(HWND window) {
 }
 
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className) {
+  // An empty room number is in every title: it would pick the first window of the class, of
+  // whatever program, and reception would click and type into it.
+  if (titlePart.empty()) return nullptr;
   const std::wstring wideClass = widenGbk(className);
   HWND previous = nullptr;
   for (;;) {
@@ -75,7 +78,9 @@ void setTopmost(HWND window, bool topmost) {
     SetForegroundWindow(window);
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize);
   } else {
-    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize);
+    // Raised, never activated: under Wine a raise alone would give another program's window
+    // the front, and the person's keys with it.
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlaceAndSize | SWP_NOACTIVATE);
   }
 }
 

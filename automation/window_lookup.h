@@ -19,14 +19,15 @@ struct ScreenPoint {
 Text windowTitle(HWND window);
 
 // The first top-level window of the class, in z-order from the top, whose title contains
-// titlePart (exact bytes, at character starts; an empty part matches any non-empty title).
+// titlePart (exact bytes, at character starts); an empty part finds nothing.
 HWND findWindowByTitlePart(const Text& titlePart, const Text& className);
 
 // One FindWindowExW; an empty class or title matches any.
 HWND findTopWindow(const Text& className, const Text& title, HWND parent = nullptr,
                    HWND after = nullptr);
 
-// false takes the window out of the topmost band and raises it within the ordinary band.
+// false takes the window out of the topmost band and raises it within the ordinary band,
+// leaving the front where it is.
 void setTopmost(HWND window, bool topmost = false);
 
 // Whether the window's thread handles a message within a moment. A call that waits for another

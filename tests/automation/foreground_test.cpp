@@ -206,6 +206,49 @@ TEST(NotAnsweringWindow, BringToFrontGivesUpWithinItsBound) {
   EXPECT_LE(millisecondsSince(start), kPortBoundMs + kSlackMs);
 }
 
+// The cycle raises the client before its clicks; under Wine a raise could also activate another
+// program's window, and the person's keys would follow it. Only bringToFront takes the front.
+TEST(RaisedWindow, SetTopmostLeavesTheFrontWhereItWas) {
+  TickingWindow own;
+  ASSERT_TRUE(eventually(
+      [&] {
+        takeForeground(own.hwnd());
+        return GetForegroundWindow() == own.hwnd();
+      },
+      5s));
+  HelperWindow helper("");
+  ASSERT_NE(helper.hwnd(), nullptr);
+  ASSERT_TRUE(eventually(
+      [&] {
+        takeForeground(own.hwnd());
+        return GetForegroundWindow() == own.hwnd();
+      },
+      5s));
+  for (int raise = 0; raise < 5; ++raise) setTopmost(helper.hwnd());
+  EXPECT_FALSE(eventually([&] { return GetForegroundWindow() != own.hwnd(); }, 500ms))
+      << "the raise gave the other program the front";
+}
+
+// The Enter of a line to a client that has hung: the focus step joins the client's input, which
+// would wait for its thread; sendKey gives up within its bound and presses nothing.
+TEST(NotAnsweringWindow, SendKeyGivesUpWithinItsBoundAndPressesNothing) {
+  TickingWindow own;
+  ASSERT_TRUE(eventually(
+      [&] {
+        takeForeground(own.hwnd());
+        return GetForegroundWindow() == own.hwnd();
+      },
+      5s));
+  HelperWindow helper("stop-answering");
+  ASSERT_NE(helper.hwnd(), nullptr);
+  KeyRecorder keys;
+  ASSERT_TRUE(keys.installed());
+  const auto start = Clock::now();
+  EXPECT_FALSE(sendKey(helper.hwnd(), static_cast<std::int32_t>(kKey)));
+  EXPECT_LE(millisecondsSince(start), kPortBoundMs + kSlackMs);
+  EXPECT_THAT(keys.waitForCount(1, 500ms), IsEmpty());
+}
+
 // ---- The join of this thread's input to the foreground thread's lasts only for the request.
 
 struct JoinCase {

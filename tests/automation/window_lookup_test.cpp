@@ -55,11 +55,13 @@ TEST_F(WindowLookupTest, PassesOverWindowsWhoseTitleLacksThePart) {
   EXPECT_EQ(findWindowByTitlePart("999", className_), nullptr);
 }
 
-TEST_F(WindowLookupTest, EmptyPartSkipsUntitledWindows) {
-  PlainWindow titledWindow(className_, titled("x"));
+// An empty room number: every title holds it, so any program's window of the class would do.
+TEST_F(WindowLookupTest, EmptyPartFindsNoWindowTitledOrNot) {
+  PlainWindow titledWindow(className_, titled("room 123"));
   PlainWindow untitled(className_, titled(""));
   raise(untitled.hwnd());
-  EXPECT_EQ(findWindowByTitlePart("", className_), titledWindow.hwnd());
+  EXPECT_EQ(findWindowByTitlePart("", className_), nullptr);
+  EXPECT_EQ(findWindowByTitlePart("123", className_), titledWindow.hwnd());
 }
 
 struct TitleCase {

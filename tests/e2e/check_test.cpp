@@ -1,7 +1,8 @@
 // brindel_check against the simulated client in its modes: what the user reads for each step
 // and the exit code that names the failed step; that the check greets nobody; and that what it
-// says of a copy that comes at once or late is what Brindel then does. Its room part may be
-// Chinese, and what it writes is UTF-8 when redirected and Unicode on a console.
+// says of a copy that comes at once or late is what Brindel then does; and that an empty room
+// number finds no channel. Its room part may be Chinese, and what it writes is UTF-8 when
+// redirected and Unicode on a console.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -271,9 +272,9 @@ INSTANTIATE_TEST_SUITE_P(CopyTimings, ClientCheckVerdictTest, ::testing::ValuesI
 using ClientCheckUsageTest = EndToEndTest;
 
 // Written to a file here, to a pipe in the cases above: both are redirections.
-TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
+TEST_F(ClientCheckUsageTest, RefusesAMissingRoomAndUnknownOptions) {
   const std::vector<std::vector<std::string>> wrongUses = {
-      {}, {""}, {"--copy-all", "123"}, {"123", "456"}};
+      {}, {"--copy-all", "123"}, {"123", "456"}, {"", "123"}};
   for (const auto& arguments : wrongUses) {
     const std::string output = windowsPath(std::string(E2E_WORK_DIR) + "/check-usage.txt");
     const CommandResult result =
@@ -282,6 +283,32 @@ TEST_F(ClientCheckUsageTest, RefusesAMissingOrEmptyRoomAndUnknownOptions) {
     EXPECT_EQ(result.exitCode, 9u) << ::testing::PrintToString(arguments);
     EXPECT_THAT(result.output, HasSubstr("usage: brindel_check"));
     EXPECT_THAT(result.output, Not(HasSubstr("Step 1")));
+  }
+}
+
+using ClientCheckEmptyRoomTest = EndToEndTest;
+
+// Every title holds an empty room number: the check says that it matches no channel window, as
+// Brindel's lookup has it, and leaves the running client untouched.
+TEST_F(ClientCheckEmptyRoomTest, SaysAnEmptyRoomMatchesNoChannelAndClicksNothing) {
+  SimClientProgram client(room_, noticesAt(0, {u8"张三"}));
+  ASSERT_TRUE(client.waitForWindow());
+  ASSERT_TRUE(client.waitFor("notice", 1, kNoticeTimeoutMs));
+  for (const bool noCopy : {false, true}) {
+    std::vector<Text> arguments;
+    if (noCopy) arguments.push_back("--no-copy");
+    arguments.push_back("");
+    const CommandResult result = runWithPipe(BRINDEL_CHECK_EXE, arguments, kCheckTimeoutMs);
+    ASSERT_TRUE(result.finished) << result.output;
+    EXPECT_EQ(result.exitCode, 1u) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("an empty room number matches no channel window"))
+        << result.output;
+    EXPECT_THAT(result.output, HasSubstr(utf8(u8"房间号"))) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Summary: step 1 FAILED")) << result.output;
+    EXPECT_THAT(result.output, Not(HasSubstr("Step 2"))) << result.output;
+  }
+  for (const TranscriptEntry& entry : client.transcript()) {
+    EXPECT_EQ(entry.event, "notice") << "the check reached the client: " << entry.text;
   }
 }
 

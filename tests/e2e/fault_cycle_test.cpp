@@ -1,6 +1,6 @@
 // The reception switch and the timer under strain: a restart in the middle of a cycle's
-// greetings, period texts that are no plain number, and a burst of start and stop messages
-// from another program.
+// greetings, period texts that are no plain number, an empty room number, and a burst of start
+// and stop messages from another program.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -162,6 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"LettersAfterACycle", u8"abc", false, PeriodEffect::SilentAfterTheCycle},
         PeriodCase{"FullWidthDigitsBeforeStart", u8"２００", true, PeriodEffect::CyclesGoOn}),
     [](const auto& info) { return info.param.name; });
+
+// What reached the client's window besides the notices it showed itself: clicks (a menu, a
+// copy), keys and characters.
+std::size_t inputsReached(const SimClientProgram& client) {
+  const auto entries = client.transcript();
+  return std::count_if(entries.begin(), entries.end(),
+                       [](const TranscriptEntry& entry) { return entry.event != "notice"; });
+}
+
+// Quiet for the whole time given: no new input reached the client meanwhile.
+bool staysQuiet(const SimClientProgram& client, DWORD forMs) {
+  const std::size_t before = inputsReached(client);
+  return !waitUntil([&] { return inputsReached(client) != before; }, forMs);
+}
+
+using EmptyRoom = FaultTest;
+
+// Every title holds an empty room number: reception with it must find no channel rather than
+// the first client window, whether the box is empty at the start or emptied while it runs.
+TEST_F(EmptyRoom, NoClickNorKeyReachesTheClient) {
+  SimClientProgram client(room_, joined({noticesAt(0, {u8"庚"}), cuedNotices({u8"辛"})}));
+  ASSERT_TRUE(client.waitForWindow());
+  ASSERT_TRUE(client.waitFor("notice", 1, kStateTimeoutMs));
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.setText(ControlId::编辑框_频道1, "200");
+  brindel.startReception("");
+  ASSERT_TRUE(waitUntil([&] { return brindel.showsRunning(); }, kStateTimeoutMs));
+  EXPECT_TRUE(keepsAnswering(brindel, 3000));  // fifteen periods
+  EXPECT_EQ(inputsReached(client), 0u) << "reception with an empty room reached the client";
+
+  // The same reception greets once the room number is typed: it was only the empty room.
+  brindel.setText(ControlId::编辑框_频道, room_);
+  brindel.postFeedback(ControlId::标签1);
+  ASSERT_TRUE(client.waitFor("sent", 1, kGreetingTimeoutMs));
+
+  brindel.setText(ControlId::编辑框_频道, "");
+  // A cycle that read the room before it was emptied may still be under way.
+  ASSERT_TRUE(waitUntil([&] { return staysQuiet(client, 2000); }, kGreetingTimeoutMs));
+  client.cue();
+  EXPECT_TRUE(staysQuiet(client, 3000)) << "reception reached the client after the room emptied";
+  EXPECT_THAT(client.textsOf("sent"), ElementsAre(greetingFor(u8"庚")));
+  EXPECT_TRUE(brindel.showsRunning());
+}
 
 struct BurstCase {
   const char* name;

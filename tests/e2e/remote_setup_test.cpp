@@ -1,7 +1,8 @@
 // brindel_remote sets Brindel up from nothing, as a script run at logon does: launch, the boxes
 // filled, the switches ticked, start; the greeting and the lines then reach the simulated
 // client byte-exact. Set-up commands act at once while reception runs, a second launch starts
-// no second Brindel, and a command given wrong changes nothing.
+// no second Brindel, and a command given wrong (an empty room number among them) changes
+// nothing.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -314,6 +315,11 @@ TEST_F(RemoteSetupTest, TheSampleScriptBringsBrindelToGreeting) {
   const std::size_t room = script.find("set room 58300217\r\n");
   ASSERT_NE(room, std::string::npos);
   script.replace(room, std::string("set room 58300217").size(), "set room " + room_);
+  // cmd drops a lone % of a batch file: the sample says to write %% for one.
+  const std::string lineOne = utf8(u8"\"有事请留言，我们会尽快回复\"");
+  const std::size_t line = script.find(lineOne);
+  ASSERT_NE(line, std::string::npos);
+  script.replace(line, lineOne.size(), utf8(u8"\"满100%%送，有事请留言\""));
 
   const std::string folder = packageFolder();
   std::ofstream(windowsPath(folder + "/start-reception.bat"), std::ios::binary)
@@ -328,8 +334,12 @@ TEST_F(RemoteSetupTest, TheSampleScriptBringsBrindelToGreeting) {
 
   ASSERT_TRUE(client.waitFor("sent", 2, kGreetingTimeoutMs));
   ASSERT_TRUE(client.waitFor("copy", client.countOf("copy") + 3, kGreetingTimeoutMs));
+  const std::vector<HWND> windows = brindelWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(BrindelView(windows.front()).text(ControlId::编辑框_接待内容1),
+            gbk(u8"满100%送，有事请留言"));
   EXPECT_THAT(client.typedLines(),
-              ElementsAre(gbk(u8"欢迎【孙七】光临本频道"), gbk(u8"有事请留言，我们会尽快回复")));
+              ElementsAre(gbk(u8"欢迎【孙七】光临本频道"), gbk(u8"满100%送，有事请留言")));
 }
 
 TEST_F(RemoteSetupTest, AWrongCommandChangesNothing) {
@@ -356,6 +366,7 @@ TEST_F(RemoteSetupTest, AWrongCommandChangesNothing) {
       {"set", "topmost", "on"},
       {"set", "Room", "1"},
       {"set", utf8(u8"房间号"), "1"},
+      {"set", "room", ""},
       {"switch"},
       {"switch", "greeting"},
       {"switch", "greeting", "yes"},
@@ -376,6 +387,11 @@ TEST_F(RemoteSetupTest, AWrongCommandChangesNothing) {
     EXPECT_THAT(result.output, HasSubstr("usage: brindel_remote")) << joined(words);
     EXPECT_EQ(brindel.settings(), before) << joined(words);
   }
+  // Why an empty room number is refused, where every other box may be emptied.
+  const CommandResult emptyRoom = remote({"set", "room", ""});
+  EXPECT_THAT(emptyRoom.output, HasSubstr("an empty room number finds no channel"));
+  expectDone({{"set", "greeting", "", ""}, "greeting set to \"\" \"\""});
+  expectDone({{"set", "period", ""}, "period set to \"\""});
 }
 
 // A window captioned as Brindel's that holds none of its controls.

@@ -151,7 +151,9 @@ void FakeView::setLogCell(std::int32_t row, std::int32_t column, const Text& tex
 
 WindowHandle FakeClient::findWindowByTitlePart(const Text& titlePart, const Text& className) {
   log_.add(call("findWindowByTitlePart", {titlePart, className}));
-  const bool found = channelTitle && className == client::kChannelWindowClass &&
+  // As the real lookup: an empty part finds nothing, though every title holds it.
+  const bool found = !titlePart.empty() && channelTitle &&
+                     className == client::kChannelWindowClass &&
                      channelTitle->find(titlePart) != Text::npos;
   return found ? kChannel : 0;
 }

@@ -143,6 +143,13 @@ class ClientCheck {
     const Text& room = options_.room;
     say("Step 1: the channel window: a top-level \"%s\" window whose title holds %s",
         client::kChannelWindowClass, quoted(room).c_str());
+    if (room.empty()) {
+      say("  an empty room number matches no channel window: Brindel finds no client with it; "
+          "type the room number into %s",
+          gbk(u8"房间号").c_str());
+      say("  FAILED");
+      return false;
+    }
     channel_ = findWindowByTitlePart(room, client::kChannelWindowClass);
     const std::vector<SeenWindow> seen = topWindowsOfClass(client::kChannelWindowClass);
     if (channel_ == nullptr) {

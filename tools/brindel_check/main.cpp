@@ -34,8 +34,8 @@ int wmain(int argc, wchar_t** argv) {
   for (const brindel::Text& argument : brindel::console::gbkArguments(argc, argv)) {
     if (argument == "--no-copy") {
       options.copy = false;
-    } else if (argument.empty() || argument.front() == '-' || haveRoom) {
-      return usage();  // an empty room would match every titled window
+    } else if ((!argument.empty() && argument.front() == '-') || haveRoom) {
+      return usage();
     } else {
       options.room = argument;
       haveRoom = true;

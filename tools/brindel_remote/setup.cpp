@@ -27,11 +27,19 @@ struct Field {
   Text name;                        // as typed: "room", "line 2"
   std::vector<ControlId> boxes;     // what set fills, one value each
   std::optional<ControlId> toggle;  // what switch ticks or unticks
+  // Why set refuses an empty value; none when "" may empty the box.
+  const char* whyNotEmpty = nullptr;
 };
 
 std::vector<Field> fields() {
   std::vector<Field> all{
-      {"room", {controls::kRoomBox}, std::nullopt},
+      // Every window title holds an empty room number, so Brindel's lookup finds no channel
+      // with it: reception would silently do nothing.
+      {"room",
+       {controls::kRoomBox},
+       std::nullopt,
+       "an empty room number finds no channel: set room takes the room number of the client's "
+       "channel"},
       {"period", {controls::kPeriodBox}, std::nullopt},
       {"greeting",
        {controls::kGreetingBeforeBox, controls::kGreetingAfterBox},
@@ -180,6 +188,10 @@ int setField(const std::vector<Text>& words) {
     return wrongUsage("set " + command->field.name + " takes " +
                       std::to_string(command->field.boxes.size()) + " value(s), not " +
                       std::to_string(command->values.size()));
+  }
+  const char* whyNotEmpty = command->field.whyNotEmpty;
+  if (whyNotEmpty && std::ranges::any_of(command->values, &Text::empty)) {
+    return wrongUsage(whyNotEmpty);
   }
   HWND mainWindow = runningBrindel();
   return mainWindow ? fillBoxes(mainWindow, *command) : kNoBrindel;

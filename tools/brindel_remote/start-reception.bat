@@ -39,8 +39,15 @@ rem    Start Brindel (unless it runs), press OK on its notice, wait for its wind
 brindel_remote launch
 if errorlevel 1 goto failed
 
-rem 2. 房间号、欢迎语（名字前、名字后的文字）、附加的第 1 行。
-rem    The room number, the greeting (the texts before and after the name), extra line 1.
+rem 2. 房间号、欢迎语（名字前、名字后的文字）、附加的第 1 行。房间号不能为空：空的房间号
+rem    找不到任何频道窗口，brindel_remote 会拒绝它。
+rem    The room number, the greeting (the texts before and after the name), extra line 1. The
+rem    room number may not be empty: an empty one finds no channel window, and brindel_remote
+rem    refuses it.
+rem    百分号：命令提示符会吞掉批处理文件里单独的一个 %（"满100%送" 会变成 "满100送"），
+rem    所以一个 % 要写成两个：%%，例如 "满100%%送"。
+rem    A percent sign: cmd drops a lone % in a batch file ("满100%送" arrives as "满100送"),
+rem    so write %% for each one, as in "满100%%送".
 brindel_remote set room 58300217
 if errorlevel 1 goto failed
 brindel_remote set greeting "欢迎【" "】光临本频道"

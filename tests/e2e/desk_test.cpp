@@ -160,11 +160,13 @@ class PersonAtTheDesk : public FaultTest {
 
   // Where the front and the person's focus are, for a failure's message.
   std::string whereTheFrontIs() const {
+    char frontClass[64] = "";
+    GetClassNameA(GetForegroundWindow(), frontClass, sizeof frontClass);
     std::ostringstream where;
     where << "the foreground window is "
-          << (GetForegroundWindow() == person_.window() ? "" : "not ")
-          << "the person's, their focus is " << (person_.hasFocusIn(kBox) ? "" : "not ")
-          << "in their box";
+          << (GetForegroundWindow() == person_.window() ? "the person's" : "one of class ")
+          << (GetForegroundWindow() == person_.window() ? "" : frontClass) << ", their focus is "
+          << (person_.hasFocusIn(kBox) ? "" : "not ") << "in their box";
     return where.str();
   }
 
@@ -229,7 +231,8 @@ TEST_F(PersonAtTheDesk, TheFrontAndTheFocusComeBackAfterEachCopyAndGreeting) {
   EXPECT_TRUE(waitUntil([&] { return person_.hasFocusIn(kBox); }, kGivenBackMs))
       << "after the greeting, " << whereTheFrontIs();
   EXPECT_EQ(person_.keysReceived(), 0)
-      << "Brindel's keys reached the person's program: " << person_.keysNamed();
+      << "Brindel's key events (+ pressed, - released) reached the person's program: "
+      << person_.keysNamed();
 }
 
 using ForegroundTakenAgainAndAgain = FaultTest;
@@ -272,8 +275,10 @@ TEST_F(ForegroundTakenAgainAndAgain, BrindelsKeysReachTheClientOrNobody) {
     std::cout << "[ measured ] the front taken " << taker.timesTaken() << " times, "
               << client.countOf("sent") << " of " << expected.size() << " lines sent\n";
   }
+  // A release counts as much as a press: the program in front gets a key it was not typed.
   EXPECT_EQ(other.keysReceived(), 0)
-      << "Brindel's keys reached the program in front: " << other.keysNamed();
+      << "Brindel's key events (+ pressed, - released) reached the program in front: "
+      << other.keysNamed();
 
   // Whole lines, in order, each at most once: each line the client sent is the next of Brindel's
   // lines that it sent, some perhaps left out.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "automation/clipboard.h"
+#include "automation/window_lookup.h"
 #include "base/scoped_win.h"
 
 namespace brindel {
@@ -210,15 +212,30 @@ auto withClipboard(HWND window, Work work) -> std::optional<decltype(work())> {
 
 constexpr wchar_t kWindowClass[] = L"BrindelClipboardKeeper";
 
+// A late copy found held open (its program still writing it) is looked at again this soon.
+constexpr UINT_PTR kLookAgainTimer = 1;
+constexpr UINT kLookAgainMs = 20;
+
 bool promised(const KeptFormat& kept) {
   return kept.bytes.size() > ClipboardKeeper::kPromisedAbove;
+}
+
+// A format only promised is rendered by its program while the clipboard is open, for everybody:
+// the owner is asked first whether it answers at all.
+bool ownerAnswers() {
+  const HWND owner = GetClipboardOwner();
+  return owner == nullptr || answersSoon(owner);
+}
+
+ULONGLONG now() {
+  return GetTickCount64();
 }
 
 }  // namespace
 
 // A window of its own owns what is put back: the system frees the data of a clipboard emptied
 // without an owner, this keeper must tell its own content from the person's, and a promise is
-// asked of its owner window.
+// asked of its owner window. It hears of every change of the clipboard, for a late copy.
 ClipboardKeeper::ClipboardKeeper() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = windowProcedure;
@@ -227,10 +244,15 @@ ClipboardKeeper::ClipboardKeeper() {
   RegisterClassW(&windowClass);  // fails harmlessly for a second keeper of the process
   CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                   GetModuleHandleW(nullptr), this);
+  if (handle() != nullptr) AddClipboardFormatListener(handle());
 }
 
 ClipboardKeeper::~ClipboardKeeper() {
-  if (handle() != nullptr) DestroyWindow(handle());
+  if (handle() == nullptr) return;
+  endCopying();
+  waitForLateCopy(kLateWatchOnCloseMs);
+  RemoveClipboardFormatListener(handle());
+  DestroyWindow(handle());
 }
 
 LRESULT ClipboardKeeper::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -240,6 +262,15 @@ LRESULT ClipboardKeeper::handleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_RENDERALLFORMATS:
       renderAllPromised();
+      return 0;
+    case WM_CLIPBOARDUPDATE:
+      // The client's copy seen after its chord needs no watch, even if the person copies next.
+      if (asked_ && clipboardOwnedByProcessOf(client_)) copySeen_ = true;
+      if (watching()) lookForLateCopy();
+      return 0;
+    case WM_TIMER:
+      KillTimer(handle(), kLookAgainTimer);
+      if (watching()) lookForLateCopy();
       return 0;
     default:
       return defaultProcedure(handle(), message, wParam, lParam);
@@ -271,7 +302,16 @@ bool ClipboardKeeper::isPersons(HWND client) const {
 }
 
 bool ClipboardKeeper::keep(HWND client) {
-  if (keptAt_ == GetClipboardSequenceNumber() || !isPersons(client)) return true;
+  client_ = client;
+  ended_ = false;
+  watchUntil_.reset();
+  return takePersons(client);
+}
+
+bool ClipboardKeeper::takePersons(HWND client) {
+  const std::uint32_t sequence = GetClipboardSequenceNumber();
+  if (keptAt_ == sequence || !isPersons(client)) return true;
+  if (!ownerAnswers()) return giveUpOnHungOwner(sequence);
   const std::optional<bool> opened = withClipboard(handle(), [&] {
     if (isPersons(client)) {  // it may have changed hands before it was opened
       kept_ = clipboardContent();
@@ -283,9 +323,58 @@ bool ClipboardKeeper::keep(HWND client) {
   return opened.has_value();
 }
 
+// The first time, no copy is made: the program may answer again by the next. The second time,
+// reception copies anyway rather than pause for as long as the program hangs: the person then
+// loses what that program put on the clipboard, which only it could have rendered (a paste of
+// theirs would wait for it too), and nothing older is given back in its place.
+bool ClipboardKeeper::giveUpOnHungOwner(std::uint32_t sequence) {
+  kept_.reset();
+  if (hungAt_ != sequence) {
+    hungAt_ = sequence;
+    return false;
+  }
+  keptAt_ = sequence;
+  return true;
+}
+
+void ClipboardKeeper::copyAsked() {
+  asked_ = true;
+  copySeen_ = false;
+}
+
 bool ClipboardKeeper::giveBack(HWND client) {
+  client_ = client;
+  if (clipboardOwnedByProcessOf(client)) {
+    asked_ = false;
+    watchUntil_.reset();
+    return putBack(client);
+  }
+  if (asked_ && !copySeen_) watchForLateCopy();
+  asked_ = false;
+  return false;
+}
+
+std::optional<Text> ClipboardKeeper::takeLateCopy() {
+  return std::exchange(late_, std::nullopt);
+}
+
+void ClipboardKeeper::endCopying() {
+  late_.reset();
+  ended_ = true;
+  if (!asked_ && !watching()) return;
+  if (clipboardOwnedByProcessOf(client_)) {
+    asked_ = false;
+    watchUntil_.reset();
+    putBack(client_);
+  } else if (asked_ && !copySeen_) {
+    watchForLateCopy();
+  }
+  asked_ = false;
+}
+
+// Looked at while the clipboard is held: a copy the person makes now waits for it.
+bool ClipboardKeeper::putBack(HWND client) {
   if (!kept_) return false;
-  // Looked at while the clipboard is held: a copy the person makes now waits for it.
   return withClipboard(handle(),
                        [&] {
                          if (!clipboardOwnedByProcessOf(client) || !EmptyClipboard()) return false;
@@ -299,6 +388,46 @@ bool ClipboardKeeper::giveBack(HWND client) {
                          return true;
                        })
       .value_or(false);
+}
+
+void ClipboardKeeper::watchForLateCopy() {
+  asked_ = false;
+  watchUntil_ = now() + kLateWatchMs;
+}
+
+// Each change while watching: a copy of the person's is taken, so that the newest of theirs is
+// what goes back; the client's is read, unless copying has ended, and given back over at once.
+void ClipboardKeeper::lookForLateCopy() {
+  if (now() > *watchUntil_) {
+    watchUntil_.reset();
+    return;
+  }
+  if (GetClipboardOwner() == handle()) return;
+  if (!clipboardOwnedByProcessOf(client_)) {
+    takePersons(client_);
+    return;
+  }
+  if (!ended_) {
+    const std::uint32_t sequence = GetClipboardSequenceNumber();
+    Text chat = clipboardText();
+    if (chat.empty() && GetOpenClipboardWindow() != nullptr) {
+      SetTimer(handle(), kLookAgainTimer, kLookAgainMs, nullptr);  // still being written
+      return;
+    }
+    if (!chat.empty() && GetClipboardSequenceNumber() == sequence) late_ = std::move(chat);
+  }
+  watchUntil_.reset();
+  putBack(client_);
+}
+
+// Handles only this window's messages: the rest of the program may be gone already.
+void ClipboardKeeper::waitForLateCopy(DWORD boundMs) {
+  constexpr DWORD kLookPauseMs = 20;
+  for (const ULONGLONG end = now() + boundMs; watching() && now() < end;) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kLookPauseMs, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, handle(), 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
 }
 
 }  // namespace brindel

@@ -99,7 +99,9 @@ void DesktopClient::giveFrontBack() {
 bool DesktopClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   const int heldBack = gate_.ownKeysHeldBack();
   brindel::pressChord(key, modifier1);
-  return gate_.ownKeysHeldBack() == heldBack;
+  if (gate_.ownKeysHeldBack() != heldBack) return false;
+  keeper_.copyAsked();
+  return true;
 }
 
 std::uint32_t DesktopClient::clipboardSequence() {
@@ -122,11 +124,14 @@ void DesktopClient::givePersonsClipboardBack(WindowHandle client) {
   keeper_.giveBack(toHwnd(client));
 }
 
+// The keeper reads a late copy as it lands, when it gives the person's content back over it.
 std::optional<Text> DesktopClient::takeLateCopy(WindowHandle) {
-  return std::nullopt;
+  return keeper_.takeLateCopy();
 }
 
-void DesktopClient::endCopying() {}
+void DesktopClient::endCopying() {
+  keeper_.endCopying();
+}
 
 void DesktopClient::typeText(WindowHandle window, const Text& text) {
   brindel::typeText(toHwnd(window), text);

@@ -30,13 +30,13 @@ HWND findTopWindow(const Text& className, const Text& title, HWND parent = nullp
 // leaving the front where it is.
 void setTopmost(HWND window, bool topmost = false);
 
-// Whether the window's thread handles a message within a moment. A call that waits for another
-// thread (SetWindowPos, SetFocus with joined input) is made only when it does: one that has
-// stopped answering would hold Brindel for as long as it hangs.
-bool answersSoon(HWND window);
-
 // The outer screen rectangle; all zeros when the window is gone.
 WindowBox windowBox(HWND window);
+
+// Whether the window's thread handles a message within about 100 ms: a call that waits for that
+// thread (SetWindowPos, SetFocus with joined input, a clipboard format it promised) holds the
+// caller for as long as it hangs.
+bool answersSoon(HWND window);
 
 // Screen position of the client area's top-left corner; window 0 means the foreground window.
 ScreenPoint clientOrigin(HWND window = nullptr);

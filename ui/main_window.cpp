@@ -145,7 +145,8 @@ bool isHeld(int virtualKey) {
 }  // namespace
 
 MainWindow::MainWindow(ClientAutomationPort& client)
-    : view_([this] { return switch_.isStopped(); }),
+    : client_(client),
+      view_([this] { return switch_.isStopped(); }),
       switch_(view_),
       cycle_(view_, client, names_, [] { dispatchPending(); }) {}
 
@@ -211,6 +212,13 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       onDestroy();
       return 0;
+    case WM_QUERYENDSESSION:
+      client_.endCopying();  // the session may end without another word to this window
+      return TRUE;
+    case WM_ENDSESSION:
+      // Ends as a close does; the process may be ended once this returns.
+      if (wParam) DestroyWindow(handle());
+      return 0;
   }
   return DefWindowProcW(handle(), message, wParam, lParam);
 }
@@ -224,10 +232,12 @@ LRESULT MainWindow::onCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 // The window goes while a cycle may still wait inside one of its handlers: from here on the
-// view touches nothing and the cycle stops at its next step.
+// view touches nothing and the cycle stops at its next step. The person's clipboard goes back
+// before the program ends.
 void MainWindow::onDestroy() {
   view_.detach();
   cycle_.abandon();
+  client_.endCopying();
   if (closed_) closed_();
 }
 
@@ -250,6 +260,7 @@ bool MainWindow::trigger(ControlRole role) {
       return true;
     case ControlRole::StopTrigger:
       switch_.stopReception();
+      client_.endCopying();
       return true;
     case ControlRole::AlwaysOnTop:
       switch_.applyAlwaysOnTop();

@@ -55,6 +55,7 @@ class MainWindow : public BaseWindow<MainWindow> {
   LRESULT onCommand(WPARAM wParam, LPARAM lParam);
   void onDestroy();
 
+  ClientAutomationPort& client_;
   ScopedFont buttonFont_;
   ControlView view_;
   ReceptionSwitch switch_;

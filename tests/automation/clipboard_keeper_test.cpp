@@ -284,5 +284,175 @@ TEST_F(ClipboardKeeperTest, AChangeThatCannotBeTakenLeavesNothingOlderToGiveBack
   EXPECT_EQ(pastedText(), L"client chat");
 }
 
+// The client's copy lands after reception's wait for it has ended: the keeper, told that the
+// client was asked to copy, watches the clipboard, reads the copy as it lands and gives the
+// person's content back over it.
+class LateCopyTest : public ClipboardKeeperTest {
+ protected:
+  static constexpr DWORD kLandsWithinMs = 5000;
+
+  // A copy asked of the client whose wait ends before it comes.
+  void askAndGiveUpWaiting() {
+    ASSERT_TRUE(keeper_.keep(client()));
+    keeper_.copyAsked();
+    EXPECT_FALSE(keeper_.giveBack(client()));
+  }
+  static void handlePendingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  // The client's late copy; true once the clipboard holds that text.
+  static bool pasteBecomes(const std::wstring& text) {
+    return test_support::handlingMessagesUntil([&] { return pastedText() == text; },
+                                               kLandsWithinMs);
+  }
+};
+
+TEST_F(LateCopyTest, IsReadAsItLandsAndThePersonsContentPutBackOverIt) {
+  CopyingProgram person({u8"text=便条", u8"picture=200"});
+  ASSERT_TRUE(person.copied());
+  const ClipboardSnapshot before = clipboardSnapshot();
+  askAndGiveUpWaiting();
+  EXPECT_TRUE(keeper_.watching());
+  EXPECT_EQ(keeper_.takeLateCopy(), std::nullopt);
+
+  ASSERT_TRUE(client_.copyAgain());
+  EXPECT_TRUE(pasteBecomes(L"便条")) << "a paste gets " << ::testing::PrintToString(pastedText());
+  EXPECT_THAT(formatsThatDiffer(before, clipboardSnapshot()), IsEmpty());
+  EXPECT_EQ(keeper_.takeLateCopy(), Text("client chat"));
+  EXPECT_EQ(keeper_.takeLateCopy(), std::nullopt);  // once
+  EXPECT_FALSE(keeper_.watching());
+}
+
+// Without the chord the client was not asked: a copy it makes is none of reception's.
+TEST_F(LateCopyTest, IsNotWatchedForWhenTheClientWasNotAsked) {
+  CopyingProgram person({u8"text=便条"});
+  ASSERT_TRUE(keeper_.keep(client()));
+  EXPECT_FALSE(keeper_.giveBack(client()));
+  EXPECT_FALSE(keeper_.watching());
+  ASSERT_TRUE(client_.copyAgain());
+  handlePendingMessages();
+  EXPECT_EQ(pastedText(), L"client chat");
+  EXPECT_EQ(keeper_.takeLateCopy(), std::nullopt);
+}
+
+// Reception's next copy keeps the person's clipboard again first: a copy that lands from then on
+// is read in that copy's own wait, and given back by it.
+TEST_F(LateCopyTest, IsWatchedForUntilTheNextKeep) {
+  CopyingProgram person({u8"text=便条"});
+  askAndGiveUpWaiting();
+  ASSERT_TRUE(keeper_.keep(client()));
+  EXPECT_FALSE(keeper_.watching());
+  ASSERT_TRUE(client_.copyAgain());
+  handlePendingMessages();
+  EXPECT_EQ(pastedText(), L"client chat");
+  EXPECT_TRUE(keeper_.giveBack(client()));
+  EXPECT_EQ(pastedText(), L"便条");
+  EXPECT_EQ(keeper_.takeLateCopy(), std::nullopt);
+}
+
+// The person copies anew while the late copy is due: theirs is what comes back, never the older.
+TEST_F(LateCopyTest, GivesBackThePersonsNewestCopy) {
+  CopyingProgram person({u8"text=旧的"});
+  askAndGiveUpWaiting();
+  CopyingProgram again({u8"text=新的"});
+  ASSERT_TRUE(again.copied());
+  handlePendingMessages();  // as reception's thread does between its steps
+  again.close();            // only what the keeper took of it can come back
+  ASSERT_TRUE(client_.copyAgain());
+  EXPECT_TRUE(pasteBecomes(L"新的")) << "a paste gets " << ::testing::PrintToString(pastedText());
+  EXPECT_EQ(keeper_.takeLateCopy(), Text("client chat"));
+}
+
+// Reception stops (or the check ends) with a copy of the client's asked for: the person's content
+// goes back over it whether it is there already, lands later, or landed and was not taken.
+struct Ending {
+  const char* what;
+  bool copiedBeforeTheEnd;
+  bool waitEnded;  // reception's wait for the copy ended before copying did
+};
+
+class EndCopyingTest : public LateCopyTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndCopyingTest, PutsThePersonsContentBackAndKeepsNoLateText) {
+  CopyingProgram person({u8"text=便条"});
+  ASSERT_TRUE(keeper_.keep(client()));
+  keeper_.copyAsked();
+  if (GetParam().waitEnded) EXPECT_FALSE(keeper_.giveBack(client()));
+  if (GetParam().copiedBeforeTheEnd) {
+    ASSERT_TRUE(client_.copyAgain());
+    if (GetParam().waitEnded) ASSERT_TRUE(pasteBecomes(L"便条"));
+  }
+  keeper_.endCopying();
+  if (!GetParam().copiedBeforeTheEnd) ASSERT_TRUE(client_.copyAgain());
+  EXPECT_TRUE(pasteBecomes(L"便条")) << "a paste gets " << ::testing::PrintToString(pastedText());
+  EXPECT_EQ(keeper_.takeLateCopy(), std::nullopt);
+  EXPECT_FALSE(keeper_.watching());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndCopyingTest,
+                         ::testing::Values(Ending{"WhileWaitingForTheCopyThatCame", true, false},
+                                           Ending{"BeforeTheCopyCame", false, false},
+                                           Ending{"AfterTheWaitBeforeTheLateCopy", false, true},
+                                           Ending{"AfterTheLateCopyBeforeItWasTaken", true, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LateCopyTest, EndingCopyingWithNothingAskedLeavesTheClipboardAlone) {
+  CopyingProgram person({u8"text=便条"});
+  EXPECT_TRUE(copyThroughTheClipboard());
+  ASSERT_TRUE(client_.copyAgain());  // the person copies in the client
+  keeper_.endCopying();
+  EXPECT_EQ(pastedText(), L"client chat");
+}
+
+// Brindel closes with the client's copy due: the keeper waits a little for it, so that the
+// person's content is back before the program ends, and no longer than that.
+TEST_F(LateCopyTest, AKeeperGoingWaitsAWhileForACopyStillDue) {
+  constexpr UINT kCopyAgain = WM_APP + 1;  // the copying program's own message
+  CopyingProgram person({u8"text=便条"});
+  std::optional<ClipboardKeeper> going(std::in_place);
+  ASSERT_TRUE(going->keep(client()));
+  going->copyAsked();
+  going->giveBack(client());
+  ASSERT_TRUE(PostMessageW(client(), kCopyAgain, 0, 0));
+  going.reset();
+  EXPECT_EQ(pastedText(), L"便条");
+
+  going.emplace();
+  ASSERT_TRUE(going->keep(client()));
+  going->copyAsked();
+  going->giveBack(client());  // and the client never copies
+  const auto start = std::chrono::steady_clock::now();
+  going.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(ClipboardKeeper::kLateWatchOnCloseMs + 1000));
+}
+
+// The person's program promised its copy and hangs: taking it would wait as long as the hang,
+// with the clipboard open for everybody. The keeper asks the owner first; the content is not
+// taken, the copy not made this time, and given up the next time for the same content. (Under
+// Wine every program's OpenClipboard may wait up to 5 s meanwhile, the keeper's included: its
+// desktop bridge is stuck on the promise too. The keeper opens nothing.)
+TEST_F(ClipboardKeeperTest, APersonsProgramThatHangsCostsOneCopyAtMost) {
+  CopyingProgram person({u8"delayed", u8"hang=3000", u8"text=挂起"});
+  ASSERT_TRUE(person.copied());
+  const auto timedKeep = [this] {
+    const auto start = std::chrono::steady_clock::now();
+    const bool kept = keeper_.keep(client());
+    return std::pair(kept, std::chrono::steady_clock::now() - start);
+  };
+  const auto [keptFirst, firstTook] = timedKeep();
+  EXPECT_FALSE(keptFirst);
+  EXPECT_LT(firstTook, 1s);
+  const auto [keptAgain, againTook] = timedKeep();
+  EXPECT_TRUE(keptAgain);
+  EXPECT_LT(againTook, 1s);
+
+  person.close();  // once it answers again
+  ASSERT_TRUE(client_.copyAgain());
+  EXPECT_FALSE(keeper_.giveBack(client()));  // nothing older in place of what was given up
+  EXPECT_EQ(pastedText(), L"client chat");
+}
+
 }  // namespace
 }  // namespace brindel

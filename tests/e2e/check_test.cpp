@@ -212,13 +212,17 @@ std::optional<int> numberAfter(const std::string& output, const std::string& tex
   return std::atoi(output.c_str() + at + text.size());
 }
 
-// Of Brindel's copy chords (those after the first chordsBefore), how many came before its
-// first greeting: the tick that greeted.
+// The tick of Brindel's that greeted first: the one that pressed its first Ctrl+C (after the
+// first chordsBefore) greets within a period of it; the next one, which reads a late copy as it
+// was kept when it landed, with no Ctrl+C of its own, a period or more after it.
 int greetingTick(const SimClientProgram& client, std::size_t chordsBefore) {
   std::size_t chords = 0;
+  std::int64_t firstChordMs = 0;
   for (const TranscriptEntry& entry : client.transcript()) {
-    if (entry.event == "chord") ++chords;
-    if (entry.event == "sent") return static_cast<int>(chords - chordsBefore);
+    if (entry.event == "chord" && ++chords == chordsBefore + 1) firstChordMs = entry.ms;
+    if (entry.event == "sent" && chords > chordsBefore) {
+      return entry.ms - firstChordMs < kPeriodMs ? 1 : 2;
+    }
   }
   return 0;
 }

@@ -58,7 +58,15 @@ class ClientCheck {
  public:
   explicit ClientCheck(const Options& options) : options_(options) {}
 
+  // The person's clipboard is theirs again once the check is done, a late copy given back too.
   Outcome run() {
+    const Outcome outcome = walkTheContract();
+    client_.endCopying();
+    return outcome;
+  }
+
+ private:
+  Outcome walkTheContract() {
     say("brindel_check: the client contract for room %s", quoted(options_.room).c_str());
     noteRunningReception();
     if (!findChannel()) {
@@ -101,7 +109,6 @@ class ClientCheck {
     return noCopy();
   }
 
- private:
   Outcome fail(Outcome outcome, const char* why) {
     say("Summary: step %d FAILED: %s (exit code %d)", static_cast<int>(outcome), why,
         static_cast<int>(outcome));
@@ -249,7 +256,7 @@ class ClientCheck {
   Outcome watchForALateCopy(ChatCopier& copier, std::uint32_t unanswered) {
     say("  clipboard changed: not within Brindel's wait of %d ms; watching on for up to %d ms",
         client::kCopyWaitMs, kLateCopyWatchMs);
-    const ChatCopy late = copier.awaitCopy(unanswered, kLateCopyWatchMs);
+    const ChatCopy late = awaitLateCopy(copier, unanswered);
     if (late.end == CopyEnd::NoText) return noText();
     if (late.end != CopyEnd::Copied) {
       say("  clipboard changed: no, within %d ms of Ctrl+C",
@@ -265,19 +272,38 @@ class ClientCheck {
     return Outcome::AllGood;
   }
 
+  // Brindel's keeper reads a late copy as it lands and gives the person's content back over it
+  // (while the waits here handle messages): it is asked first, then the clipboard looked at.
+  ChatCopy awaitLateCopy(ChatCopier& copier, std::uint32_t unanswered) {
+    bool changed = false;
+    for (std::int32_t waited = 0;; waited += client::kCopyPollMs) {
+      if (std::optional<Text> late = client_.takeLateCopy(handleOf(channel_))) {
+        return {CopyEnd::Copied, std::move(*late)};
+      }
+      ChatCopy seen = copier.awaitCopy(unanswered, 0);
+      if (seen.end == CopyEnd::Copied) {
+        client_.givePersonsClipboardBack(handleOf(channel_));
+        return seen;
+      }
+      changed = changed || seen.end == CopyEnd::NoText;
+      if (waited >= kLateCopyWatchMs) return {changed ? CopyEnd::NoText : CopyEnd::NoChange, {}};
+      client_.pumpWait(client::kCopyPollMs);
+    }
+  }
+
   void sayWhichTickReads(std::int32_t lateMs) {
     say("  LATE: the copy came %d ms after Ctrl+C, later than Brindel's wait of %d ms: the tick "
         "that pressed Ctrl+C reads no names",
         lateMs, client::kCopyWaitMs);
     const std::int32_t shortest = shortestPeriodForNextTick(lateMs, client_.menuMs());
     if (shortest == 0) {
-      say("  Brindel reads it a tick later, whatever its period: the next tick takes it from the "
-          "clipboard right after its own Ctrl+C");
+      say("  Brindel reads it a tick later, whatever its period: the next tick takes it as it was "
+          "read when it landed, or from the clipboard right after its own Ctrl+C");
       return;
     }
     say("  Brindel reads it a tick later when its period is at least %d ms: the next tick takes "
-        "it from the clipboard right after its own Ctrl+C; with a shorter period a later tick "
-        "does",
+        "it as it was read when it landed, or from the clipboard right after its own Ctrl+C; "
+        "with a shorter period a later tick does",
         shortest);
   }
 

@@ -139,8 +139,11 @@ void ReportingClient::givePersonsClipboardBack(WindowHandle client) {
   desktop_.givePersonsClipboardBack(client);
 }
 
+// A late copy is read as it lands, a moment before it is taken here.
 std::optional<Text> ReportingClient::takeLateCopy(WindowHandle client) {
-  return desktop_.takeLateCopy(client);
+  std::optional<Text> late = desktop_.takeLateCopy(client);
+  if (late && chordAt_ && !textAt_) textAt_ = now();
+  return late;
 }
 
 void ReportingClient::endCopying() {

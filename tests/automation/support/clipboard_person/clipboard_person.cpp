@@ -3,9 +3,10 @@
 // again each time it is told to (kCopyAgain posted to its window), and, with "on-chord", a moment
 // after each injected Ctrl+C that it sees go by (a low-level keyboard hook): its copy then lands
 // between that chord and the copy the chord asked for. With "delayed" it only promises its
-// formats and renders each one when a reader asks for it. Its title counts what it did:
-// "copies=N renders=N".
-// Usage: clipboard_person.exe CLASS [delayed] [on-chord] FORMAT...
+// formats and renders each one when a reader asks for it. With "hang=MS" it stops answering
+// right after its first copy, for that long, as a program that has hung: with "delayed", what
+// it promised cannot be rendered meanwhile. Its title counts what it did: "copies=N renders=N".
+// Usage: clipboard_person.exe CLASS [delayed] [on-chord] [hang=MS] FORMAT...
 //   text=TEXT   CF_UNICODETEXT            ansi=TEXT   CF_TEXT, the text in code page 936
 //   rtf=TEXT    "Rich Text Format"        html=TEXT   "HTML Format" (both the text's UTF-8)
 //   files=PATH  CF_HDROP naming the file  picture=W   CF_DIB, W x W pixels of 24 bits
@@ -265,12 +266,15 @@ int main() {
   LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count < 2) return 2;
   bool onChord = false;
+  DWORD hangMs = 0;
   for (int i = 2; i < count; ++i) {
     const std::wstring argument = arguments[i];
     if (argument == L"delayed") {
       delayed = true;
     } else if (argument == L"on-chord") {
       onChord = true;
+    } else if (argument.starts_with(L"hang=")) {
+      hangMs = static_cast<DWORD>(_wtoi(argument.c_str() + 5));
     } else if (!readFormat(argument)) {
       return 2;
     }
@@ -289,6 +293,7 @@ int main() {
   if (onChord && hook == nullptr) return 5;
   SetTimer(window, kGiveUpTimer, kGiveUpMs, nullptr);
   copy();
+  Sleep(hangMs);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);

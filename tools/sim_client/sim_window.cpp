@@ -208,6 +208,9 @@ bool SimClient<Char>::onKey(UINT message, WPARAM key) {
   const bool down = message == WM_KEYDOWN;
   if (down && (key == VK_RETURN || key == VK_TAB)) {
     transcript_.record("key", key == VK_RETURN ? "enter" : "tab");
+  } else if (down && key != VK_CONTROL &&
+             !(key == static_cast<WPARAM>(client::kCopyKey) && controlDown_)) {
+    transcript_.record("press", hexOf(Text(1, static_cast<char>(key))));
   }
   if (key == VK_CONTROL) {
     controlDown_ = down;

@@ -9,7 +9,9 @@
 // character posted to the channel window, whatever its input does with it; text = its GBK
 // bytes in hex: the byte an ANSI window got, or the UTF-16 unit a Unicode window got converted
 // through code page 936), key (Enter or Tab pressed in the client; text = enter or tab), chord
-// (Ctrl+C pressed in the client, whether or not a copy followed; text = ctrl+c).
+// (Ctrl+C pressed in the client, whether or not a copy followed; text = ctrl+c), press (any
+// other key pressed in the client, Ctrl alone aside: a key Brindel does not press, so the
+// person's; text = its virtual-key code in hex).
 
 #include <cstdint>
 #include <fstream>

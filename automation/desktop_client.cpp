@@ -68,16 +68,19 @@ void DesktopClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_
   brindel::postMouseAt(toHwnd(target), x, y);
 }
 
-// The person's front and focus are taken note of once, when the front is first taken: a
-// second bringToFront before giveFrontBack finds the client there already.
+// The person's front and focus are taken note of once, when the turn begins: a later
+// bringToFront within it may find the client there already.
+void DesktopClient::beginTurn(WindowHandle client) {
+  if (gate_.holding() || !IsWindow(toHwnd(client))) return;
+  awaitPersonsPause();
+  persons_ = windowInFront();
+  taker_ = GetAncestor(toHwnd(client), GA_ROOT);
+  gate_.hold(taker_);
+}
+
 bool DesktopClient::bringToFront(WindowHandle window) {
   if (!IsWindow(toHwnd(window))) return false;
-  if (!gate_.holding()) {
-    awaitPersonsPause();
-    persons_ = windowInFront();
-    taker_ = GetAncestor(toHwnd(window), GA_ROOT);
-    gate_.hold(taker_);
-  }
+  beginTurn(window);
   return brindel::bringToFront(toHwnd(window));
 }
 

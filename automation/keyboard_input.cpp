@@ -60,7 +60,6 @@ void sendKeyEvent(INPUT& record, DWORD flags) {
   record.ki.time = GetTickCount();
   remember(record.ki.wVk, record.ki.time, record.ki.time);
   SendInput(1, &record, sizeof(INPUT));
-  pumpDelay(kKeyPauseMs);
 }
 
 // Joining the input of a thread that has stopped answering would hold this one: false then.
@@ -106,8 +105,11 @@ bool sendKey(HWND window, std::int32_t key, std::int32_t count, bool extended) {
     // The pauses dispatch messages: meanwhile the person may have brought another window to
     // the front, which would get the key.
     if (window != nullptr && !bringToFront(GetAncestor(window, GA_ROOT))) return false;
+    // The release follows the press at once: a window that took the front between the two
+    // would get a lone release. The pauses of both come after.
     sendKeyEvent(record, extendedFlag);
     sendKeyEvent(record, extendedFlag | KEYEVENTF_KEYUP);
+    pumpDelay(2 * kKeyPauseMs);
   }
   return true;
 }

@@ -21,9 +21,9 @@ void typeText(HWND window, const Text& text);
 
 // Gives the window the focus (window 0: leaves the focus where it is), then presses and
 // releases key count times (at least once) through SendInput, pausing 50 ms with messages
-// dispatched after the focus change and after every event. Right before each press the
-// window's top-level window is brought to the front (bringToFront); when that fails no more
-// keys are pressed. False when a press was left out, or the window no longer exists or its
+// dispatched after the focus change and 100 ms after each press and its release. Right before each
+// press the window's top-level window is brought to the front (bringToFront); when that fails no
+// more keys are pressed. False when a press was left out, or the window no longer exists or its
 // thread has stopped answering (then nothing at all is done).
 bool sendKey(HWND window, std::int32_t key, std::int32_t count = 1, bool extended = false);
 

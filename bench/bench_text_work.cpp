@@ -311,6 +311,7 @@ class StandInClient : public ClientAutomationPort {
   void postMouse(WindowHandle, std::int32_t, std::int32_t, MouseButton, MouseAction) override {}
   void postMouseAt(WindowHandle, std::int32_t, std::int32_t) override {}
   bool bringToFront(WindowHandle) override { return true; }
+  void beginTurn(WindowHandle) override {}
   void giveFrontBack() override {}
   bool pressChord(std::int32_t, std::int32_t) override {
     ++sequence_;

@@ -65,16 +65,19 @@ class ClientAutomationPort {
   virtual void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                          MouseAction action) = 0;
   virtual void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) = 0;
-  // Synthetic keys reach whichever window is in front, and the person at the desk comes first:
-  // the front is taken in a pause of their input (waited for within a bound), and from here
-  // until giveFrontBack the keys they press are held back from the window. True once the window
-  // is the foreground window (made so within about a second if it was not), false when it could
-  // not be or is gone.
+  // Brindel's turn at the desk begins, for steps after which the client may come to the front
+  // by itself (a click may make it take the front): it waits for a pause in the person's input
+  // (within a bound), notes the window they have in front and its focus, and from here until
+  // giveFrontBack holds back the keys they press. Nothing is brought forward yet.
+  virtual void beginTurn(WindowHandle client) = 0;
+  // Synthetic keys reach whichever window is in front. Begins the turn when none has begun, and
+  // brings the window forward: true once it is the foreground window (made so within about a
+  // second if it was not), false when it could not be or is gone.
   virtual bool bringToFront(WindowHandle window) = 0;
-  // Ends what bringToFront began, whether or not the window came forward: the window the person
-  // had in front is in front again with its focus, unless they went to another window meanwhile
-  // or it is gone; the keys they pressed meanwhile then go to the window in front, never to the
-  // client. Nothing when nothing was taken.
+  // Ends the turn, whether or not the window came forward: the window the person had in front
+  // is in front again with its focus, unless they went to another window meanwhile or it is
+  // gone; the keys they pressed meanwhile then go to the window in front, never to the client.
+  // Nothing when no turn began.
   virtual void giveFrontBack() = 0;
   // False when a key of the chord was held back: the window brought to the front was no longer
   // there when it went down.

@@ -164,13 +164,28 @@ class ReceptionCycle::Tick {
 
   // The line is formed only after the clicks, from the boxes as they are then. Control
   // bytes are dropped here too, so nothing typed can press a key, whatever the boxes hold.
+  // The clicks may give the client the front by themselves, so the whole line is one turn at
+  // the desk, ended as soon as its Enter is down.
   template <typename FormLine>
   Line sendChatLine(FormLine formLine) {
     if (channelGone_) return Line::NotSent;
     if (state_->unenteredLineIn == channel_) {
-      const Line earlier = pressEnter();
+      const Line earlier = inTurn([&] { return pressEnter(); });
       if (earlier != Line::Sent) return earlier;
     }
+    return inTurn([&] { return clickTypeAndEnter(formLine); });
+  }
+
+  template <typename Steps>
+  Line inTurn(Steps steps) {
+    client_.beginTurn(channel_);
+    const Line line = steps();
+    client_.giveFrontBack();
+    return line;
+  }
+
+  template <typename FormLine>
+  Line clickTypeAndEnter(FormLine formLine) {
     const ClientPoint input = client::kChatInputPoint;
     client_.setTopmost(channel_);
     if (!pause(client::kClickSettleMs)) return Line::Abandoned;
@@ -183,12 +198,10 @@ class ReceptionCycle::Tick {
     return pressEnter();
   }
 
-  // The client holds the front only for its Enter, taken in a pause of the person's input. A
-  // line whose Enter did not reach the client stays in its input until an Enter does.
+  // A line whose Enter did not reach the client stays in its input until an Enter does.
   Line pressEnter() {
     const bool inFront = client_.bringToFront(channel_);
     const bool entered = inFront && !abandoned() && client_.sendKey(channel_, client::kEnterKey);
-    client_.giveFrontBack();
     if (abandoned()) return Line::Abandoned;
     state_->unenteredLineIn = entered ? 0 : channel_;
     return entered ? Line::Sent : Line::NotSent;

@@ -149,8 +149,6 @@ TEST_P(InjectedRecordTest, EachEventIsOneStampedKeyboardRecord) {
     EXPECT_EQ(fieldAt<DWORD>(sent.bytes, 16), 0xB81D0001u);
     EXPECT_TRUE(allZero(sent.bytes, 20, 28));
   }
-  // Each event reads the clock anew: the press's pause of 50 ms lies between the two stamps.
-  EXPECT_GE(fieldAt<DWORD>(sentInputs[1].bytes, 12) - fieldAt<DWORD>(sentInputs[0].bytes, 12), 40u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,9 +232,8 @@ TEST(InjectedKeySeenByAnotherProgram, CarriesKeyScanFlagsAndATimeStampOfItsMomen
     EXPECT_LE(keys[i].time, after);
     EXPECT_LE(keys[i].time, keys[i].tick);
   }
-  // Each event stamped at its own moment: 50 ms pass between a press and its release.
-  EXPECT_GE(keys[1].time - keys[0].time, 40u);
-  EXPECT_GE(keys[3].time - keys[2].time, 40u);
+  // The pause comes after a press and its release, before the next key.
+  EXPECT_GE(keys[2].time - keys[1].time, 80u);
 }
 
 // ---- The focus change joins this thread's input to the window's thread only for a moment.

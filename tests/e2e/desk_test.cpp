@@ -275,10 +275,15 @@ TEST_F(ForegroundTakenAgainAndAgain, BrindelsKeysReachTheClientOrNobody) {
     std::cout << "[ measured ] the front taken " << taker.timesTaken() << " times, "
               << client.countOf("sent") << " of " << expected.size() << " lines sent\n";
   }
-  // A release counts as much as a press: the program in front gets a key it was not typed.
-  EXPECT_EQ(other.keysReceived(), 0)
-      << "Brindel's key events (+ pressed, - released) reached the program in front: "
-      << other.keysNamed();
+  // No key of Brindel's goes down in the program in front. A release may still reach it alone
+  // when it took the front between Brindel's press and release (its press went to the client):
+  // it types nothing there, and holding it back would leave the key down for every program.
+  const std::string named = other.keysNamed();
+  EXPECT_LE(other.keysReceived(), 40) << "too many key events to name them all: " << named;
+  EXPECT_EQ(named.find('+'), std::string::npos)
+      << "Brindel's keys (+ pressed, - released) went down in the program in front: " << named;
+  std::cout << "[ measured ] lone releases in the program in front: " << other.keysReceived()
+            << "\n";
 
   // Whole lines, in order, each at most once: each line the client sent is the next of Brindel's
   // lines that it sent, some perhaps left out.

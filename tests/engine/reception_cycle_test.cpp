@@ -264,10 +264,11 @@ TEST_F(ReceptionCycleTest, GreetingIsLoggedThenTypedWithItsWaitsAndEnter) {
       ElementsAre(
           "writeText(" + fakes::controlName(ControlId::超级编辑框1) + "," + gbk(u8"张三") + "\r\n)",
           "appendLogRow()", "setLogCell(0,1,9:5:3)", "setLogCell(0,2," + greeting + ")",
-          "setLogCell(0,3," + gbk(u8"正在") + ")", "setLogCell(0,4,1234)", "setTopmost(7)",
-          "pumpWait(100)", "postMouseAt(7,905,766)", "pumpWait(100)", "postMouseAt(7,905,766)",
-          "pumpWait(100)", typed(greeting), "pumpWait(200)", "bringToFront(7)", "sendKey(7,13)",
-          "giveFrontBack()", "setLogCell(0,3," + gbk(u8"完成") + ")", "setTimerPeriod(500)"));
+          "setLogCell(0,3," + gbk(u8"正在") + ")", "setLogCell(0,4,1234)", "beginTurn(7)",
+          "setTopmost(7)", "pumpWait(100)", "postMouseAt(7,905,766)", "pumpWait(100)",
+          "postMouseAt(7,905,766)", "pumpWait(100)", typed(greeting), "pumpWait(200)",
+          "bringToFront(7)", "sendKey(7,13)", "giveFrontBack()",
+          "setLogCell(0,3," + gbk(u8"完成") + ")", "setTimerPeriod(500)"));
 }
 
 TEST_F(ReceptionCycleTest, GreetingComesBeforeTheFourLinesEachWithItsEnter) {
@@ -399,7 +400,7 @@ TEST_P(AbandonTest, AbandonDuringAWaitEndsTheCycleWithNoFurtherCall) {
 // Enter and 7 the first of the second name.
 INSTANTIATE_TEST_SUITE_P(EveryKindOfWait, AbandonTest, testing::Values(1, 2, 3, 5, 6, 7));
 
-TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMore) {
+TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMoreButEndsItsTurn) {
   auto owned = std::make_unique<ReceptionCycle>(view, client, fakes::noticeNames());
   greetWith("Hi ", "");
   client.clipboard = notice("A") + notice("B");
@@ -409,7 +410,10 @@ TEST_F(ReceptionCycleTest, CycleDestroyedDuringAWaitTouchesNothingMore) {
     callsAtDestruction = log.all().size();
   };
   owned->run();
-  EXPECT_EQ(log.all().size(), callsAtDestruction);
+  // The turn at the desk that the wait was part of still ends: the person gets their front and
+  // keys back. The client port outlives the window; nothing else is touched.
+  const std::vector<std::string> after(log.all().begin() + callsAtDestruction, log.all().end());
+  EXPECT_THAT(after, ElementsAre("giveFrontBack()"));
   EXPECT_EQ(log.count("typeText"), 0u);
 }
 

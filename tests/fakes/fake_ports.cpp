@@ -226,6 +226,10 @@ bool FakeClient::bringToFront(WindowHandle window) {
   return window == kChannel && channelTitle && comesToFront();
 }
 
+void FakeClient::beginTurn(WindowHandle client) {
+  log_.add(call("beginTurn", {number(client)}));
+}
+
 void FakeClient::giveFrontBack() {
   log_.add(call("giveFrontBack"));
 }

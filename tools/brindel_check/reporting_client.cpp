@@ -102,6 +102,10 @@ bool ReportingClient::bringToFront(WindowHandle window) {
   return inFront;
 }
 
+void ReportingClient::beginTurn(WindowHandle client) {
+  desktop_.beginTurn(client);
+}
+
 void ReportingClient::giveFrontBack() {
   desktop_.giveFrontBack();
 }

@@ -46,6 +46,7 @@ class ReportingClient : public ClientAutomationPort {
   void postMouse(WindowHandle target, std::int32_t x, std::int32_t y, MouseButton button,
                  MouseAction action) override;
   void postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) override;
+  void beginTurn(WindowHandle client) override;
   bool bringToFront(WindowHandle window) override;
   void giveFrontBack() override;
   bool pressChord(std::int32_t key, std::int32_t modifier1) override;

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "automation/desktop_client.h"
 #include "engine/gbk.h"
 #include "support/test_windows.h"
 
@@ -132,6 +133,26 @@ TEST_F(WindowLookupTest, FindsUnicodeAndAnsiWindowsByTheirChineseTitles) {
     EXPECT_EQ(windowTitle(channelWindow.hwnd()), channel);
     EXPECT_EQ(findTopWindow(className + "m", menuTitle), menu.hwnd());
   }
+}
+
+// The menu picked is the channel's program's: a popup of the same class and title that another
+// program shows at that moment is not clicked.
+TEST_F(WindowLookupTest, TheMenuFoundBelongsToTheChannelsProgram) {
+  const std::string menuTitle = gbk(u8"菜单");
+  PlainWindow::Options options = titled(menuTitle);
+  options.style = WS_POPUP | WS_VISIBLE;
+  PlainWindow menu(className_, options);
+  PlainWindow channel(uniqueClassName("Channel"), titled("room 1"));
+  auto handle = [](HWND window) { return reinterpret_cast<WindowHandle>(window); };
+  DesktopClient desktop;
+  EXPECT_EQ(desktop.findTopWindow(className_, menuTitle, handle(channel.hwnd())),
+            handle(menu.hwnd()));
+  // The desktop's own window stands for a channel of another program.
+  DWORD desktopsProcess = 0;
+  GetWindowThreadProcessId(GetDesktopWindow(), &desktopsProcess);
+  ASSERT_NE(desktopsProcess, 0u);
+  ASSERT_NE(desktopsProcess, GetCurrentProcessId());
+  EXPECT_EQ(desktop.findTopWindow(className_, menuTitle, handle(GetDesktopWindow())), 0u);
 }
 
 TEST_F(WindowLookupTest, FindTopWindowNeedsTheExactClassAndTitle) {

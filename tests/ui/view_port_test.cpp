@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/gbk.h"
 #include "support/window_fixture.h"
@@ -158,10 +160,16 @@ TEST_F(WindowClosedDuringCycle, CycleStopsAndQuitStaysQueued) {
 
   ASSERT_TRUE(pumpUntil([&] { return closed; }, 5000));
   EXPECT_EQ(window.handle(), nullptr);
-  ASSERT_FALSE(log.all().empty());
-  EXPECT_EQ(log.all().back().rfind("pumpWait(", 0), 0u)
+  // The window went inside the greeting's wait, and the person's clipboard was settled on its
+  // way out. Afterwards the client port hears only the end of the turn at the desk that the
+  // wait was part of: the person gets their front and keys back.
+  ASSERT_GE(callsAtClose, 2u);
+  EXPECT_EQ(log.all()[callsAtClose - 2].rfind("pumpWait(", 0), 0u)
       << "the window went inside the greeting's wait";
-  EXPECT_EQ(log.all().size(), callsAtClose) << "a port call after the window was gone";
+  EXPECT_EQ(log.all()[callsAtClose - 1], "endCopying()");
+  const std::vector<std::string> afterClose(log.all().begin() + callsAtClose, log.all().end());
+  EXPECT_EQ(afterClose, std::vector<std::string>{"giveFrontBack()"})
+      << "a port call after the window was gone";
   EXPECT_EQ(log.count("typeText"), 0u);
   MSG quit;
   EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

@@ -8,20 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "automation/clipboard_formats.h"
 #include "base/base_window.h"
 #include "engine/text.h"
 
 namespace brindel {
-
-// One format of the clipboard's content by value: a memory block's bytes, or the bits that make
-// a metafile or palette anew.
-struct KeptFormat {
-  UINT format = 0;
-  std::string bytes;
-};
 
 class ClipboardKeeper : public BaseWindow<ClipboardKeeper> {
  public:

@@ -59,7 +59,7 @@ ULONGLONG now() {
 // A window of its own owns what is put back: the system frees the data of a clipboard emptied
 // without an owner, this keeper must tell its own content from the person's, and a promise is
 // asked of its owner window. It hears of every change of the clipboard, for a late copy.
-ClipboardKeeper::ClipboardKeeper() {
+ClipboardKeeper::ClipboardKeeper(FollowingNarrower& narrower) : narrower_(narrower) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = windowProcedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -232,7 +232,7 @@ void ClipboardKeeper::lookForLateCopy() {
   }
   if (!ended_) {
     const std::uint32_t sequence = GetClipboardSequenceNumber();
-    Text chat = clipboardText();
+    Text chat = clipboardText(narrower_);
     if (chat.empty() && GetOpenClipboardWindow() != nullptr) {
       SetTimer(handle(), kLookAgainTimer, kLookAgainMs, nullptr);  // still being written
       return;

@@ -1,7 +1,8 @@
-// The copy's steps as one routine: where each kind of client trouble ends it, that it ends at
-// once when told to, and what becomes of a copy that lands after the wait: the next copy takes it
-// right after its own Ctrl+C, and the period that the client check names for that is the one
-// with which a reception tick does so.
+// The copy's steps as one routine: the menu picks by the menu's size, the right clicks until it
+// shows, the looks at the clipboard until the client's copy is there; where each kind of client
+// trouble ends it, that it ends at once when told to, and what becomes of a copy that lands after
+// the wait: the next copy takes it right after its own Ctrl+C, and the period that the client check
+// names for that is the one with which a reception tick does so.
 
 #include "engine/copy_chat.h"
 

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "base/scoped_win.h"
-#include "engine/following_narrower.h"
 
 namespace brindel {
 
 // Read as Unicode: a Unicode program's copy is there as it is, an ANSI program's is converted by
 // the system, and CF_TEXT would be in the system's code page, which need not be 936.
-Text clipboardText() {
+Text clipboardText(FollowingNarrower& narrower) {
   ScopedClipboard clipboard;
   if (!clipboard.isOpen()) return {};
   HANDLE data = GetClipboardData(CF_UNICODETEXT);
@@ -19,8 +18,6 @@ Text clipboardText() {
   ScopedGlobalLock locked(static_cast<HGLOBAL>(data));
   const auto* units = static_cast<const wchar_t*>(locked.data());
   if (units == nullptr) return {};
-  // The chat is copied again every tick, mostly as it was: only what changed is converted.
-  static thread_local FollowingNarrower narrower;
   return narrower.narrow(std::wstring_view(units, locked.size() / sizeof(wchar_t)));
 }
 

@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/following_narrower.h"
 #include "engine/text.h"
 
 namespace brindel {
 
 // The text up to its NUL (never beyond the memory block), as GBK; a character without a GBK
 // form becomes "?". Empty at once when the clipboard is held by another program, holds no
-// text, or its memory cannot be locked.
-Text clipboardText();
+// text, or its memory cannot be locked. The chat is copied again every tick, mostly as it was:
+// the reader's own narrower holds its last text, and only what changed since is converted.
+Text clipboardText(FollowingNarrower& narrower);
 
 // Changes whenever the clipboard's content does (GetClipboardSequenceNumber).
 std::uint32_t clipboardSequence();

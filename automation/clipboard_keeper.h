@@ -8,20 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "automation/clipboard_formats.h"
 #include "base/base_window.h"
+#include "engine/following_narrower.h"
 #include "engine/text.h"
 
 namespace brindel {
-
-// One format of the clipboard's content by value: a memory block's bytes, or the bits that make
-// a metafile or palette anew.
-struct KeptFormat {
-  UINT format = 0;
-  std::string bytes;
-};
 
 class ClipboardKeeper : public BaseWindow<ClipboardKeeper> {
  public:
@@ -36,8 +30,9 @@ class ClipboardKeeper : public BaseWindow<ClipboardKeeper> {
   // Makes the window that owns what is put back and watches the clipboard's changes; on the
   // thread that uses the keeper, which answers the requests for what it promised and handles
   // the changes. Going, it puts the person's content back over a copy of the client's (waiting
-  // a little for one still due) and puts what is still promised there for good.
-  ClipboardKeeper();
+  // a little for one still due) and puts what is still promised there for good. A late copy is
+  // read through its owner's narrower, the one the chat is read with.
+  explicit ClipboardKeeper(FollowingNarrower& narrower);
   ~ClipboardKeeper();
   ClipboardKeeper(const ClipboardKeeper&) = delete;
   ClipboardKeeper& operator=(const ClipboardKeeper&) = delete;
@@ -87,6 +82,7 @@ class ClipboardKeeper : public BaseWindow<ClipboardKeeper> {
   void render(UINT format) const;
   void renderAllPromised() const;
 
+  FollowingNarrower& narrower_;
   std::optional<std::vector<KeptFormat>> kept_;
   std::optional<std::uint32_t> keptAt_;  // the clipboard's sequence number when it was taken
   // The content whose owner did not answer when it was to be taken, by its sequence number.

@@ -112,7 +112,7 @@ std::uint32_t DesktopClient::clipboardSequence() {
 }
 
 Text DesktopClient::clipboardText() {
-  return brindel::clipboardText();
+  return brindel::clipboardText(narrower_);
 }
 
 bool DesktopClient::clipboardOwnedByProcessOf(WindowHandle window) {

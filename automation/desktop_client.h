@@ -7,6 +7,7 @@
 #include "automation/clipboard_keeper.h"
 #include "automation/foreground.h"
 #include "automation/input_gate.h"
+#include "engine/following_narrower.h"
 #include "engine/ports.h"
 
 namespace brindel {
@@ -45,7 +46,10 @@ class DesktopClient : public ClientAutomationPort {
  private:
   void awaitPersonsPause();
 
-  ClipboardKeeper keeper_;
+  // The chat is read again every tick, by the cycle or as a late copy lands: one conversion
+  // follows both. Made before the keeper, which reads through it until it is gone.
+  FollowingNarrower narrower_;
+  ClipboardKeeper keeper_{narrower_};
   InputGate gate_;
   FrontWindow persons_;   // what was in front when the front was taken
   HWND taker_ = nullptr;  // the top-level window given the front

@@ -58,7 +58,6 @@ const PersonsCopy kPersonsCopies[] = {
 constexpr DWORD kRestSettleMs = 3000;  // after the last row: the first cycle ends
 constexpr DWORD kRestMeasureMs = 10000;
 constexpr int kRestWindows = 3;
-constexpr DWORD kSendTimeoutMs = 5000;
 
 double nowMs() {
   LARGE_INTEGER counter, frequency;
@@ -274,15 +273,89 @@ RestCpu sampleCpu(BrindelProgram& brindel, DWORD durationMs) {
   return cpu;
 }
 
-bool benchRest(const std::string& program, const RestChat& chat, const PersonsCopy& copy) {
-  // Without a copy of the person's the clipboard is emptied: what an earlier run left there
-  // would be given back every cycle.
-  std::optional<test_support::CopyingProgram> person;
+// Without a copy of the person's the clipboard is emptied: what an earlier run left there
+// would be given back every cycle.
+bool putPersonsCopy(const PersonsCopy& copy, std::optional<test_support::CopyingProgram>& person) {
   if (copy.formats.empty()) {
     test_support::emptyClipboard();
-  } else {
-    person.emplace(BRINDEL_CLIPBOARD_PERSON, copy.formats);
-    if (!person->copied()) return std::puts("at rest: the person's program did not copy"), false;
+    return true;
+  }
+  person.emplace(BRINDEL_CLIPBOARD_PERSON, copy.formats);
+  return person->copied();
+}
+
+// Starts reception, every switch off, and waits for the first cycle to log every name.
+bool logEveryName(const BrindelProgram& brindel, const std::string& room) {
+  brindel.setText(ControlId::编辑框_频道, room);
+  const double start = nowMs();
+  brindel.click(ControlId::按钮1);
+  const bool logged =
+      waitUntil([&] { return brindel.logRowCount() >= kBusyNames; }, kRunTimeoutMs, 100);
+  if (!logged) {
+    std::printf("  rows logged          %d of %d: INCOMPLETE\n", brindel.logRowCount(), kBusyNames);
+    return false;
+  }
+  std::printf("  rows logged          %d after %.2f s from the start click\n", kBusyNames,
+              (nowMs() - start) / 1000);
+  return true;
+}
+
+// One window of time at rest: Brindel's CPU over it and the cycles that the client counted.
+struct RestWindow {
+  double elapsedMs = 0;
+  RestCpu cpu;
+  int cycles = 0;
+  double perCycleMs() const { return cycles > 0 ? cpu.totalMs / cycles : -1.0; }
+};
+
+RestWindow measureRestWindow(BrindelProgram& brindel, const SimClientProgram& client) {
+  RestWindow window;
+  const std::size_t copiesBefore = client.countOf("copy");
+  const double from = nowMs();
+  window.cpu = sampleCpu(brindel, kRestMeasureMs);
+  window.elapsedMs = nowMs() - from;
+  window.cycles = int(client.countOf("copy") - copiesBefore);
+  return window;
+}
+
+void printRestWindow(const RestWindow& window) {
+  const RestCpu& cpu = window.cpu;
+  std::printf(
+      "  %.1f s at rest       %4.0f ms of CPU, %d cycles: %.1f %% of a core, %.1f ms per cycle\n",
+      window.elapsedMs / 1000, cpu.totalMs, window.cycles, 100 * cpu.totalMs / window.elapsedMs,
+      window.perCycleMs());
+  if (cpu.bursts > 0 && window.cycles > cpu.bursts) {
+    std::printf("    of it %d bursts of %.0f ms in all; the other %d cycles %.1f ms per cycle\n",
+                cpu.bursts, cpu.burstMs, window.cycles - cpu.bursts,
+                (cpu.totalMs - cpu.burstMs) / (window.cycles - cpu.bursts));
+  }
+}
+
+// Several windows one after the other: the spread between them shows how far one is to be
+// trusted on a machine that others share.
+bool measureAtRest(BrindelProgram& brindel, const SimClientProgram& client) {
+  const std::vector<std::string> copies = client.textsOf("copy");
+  std::printf("  copy                 %s bytes\n", copies.empty() ? "?" : copies.back().c_str());
+  std::vector<double> perCycle;
+  bool measured = true;
+  for (int i = 0; i < kRestWindows; ++i) {
+    const RestWindow window = measureRestWindow(brindel, client);
+    printRestWindow(window);
+    measured = measured && window.cpu.totalMs >= 0 && window.cycles > 0;
+    perCycle.push_back(window.perCycleMs());
+  }
+  std::sort(perCycle.begin(), perCycle.end());
+  std::printf("  CPU per cycle        median %.1f ms of %d windows (aim: under 10 ms)\n",
+              perCycle[perCycle.size() / 2], kRestWindows);
+  const int rows = brindel.logRowCount();
+  if (rows != kBusyNames) std::printf("  !! %d rows at the end\n", rows);
+  return measured && rows == kBusyNames;
+}
+
+bool benchRest(const std::string& program, const RestChat& chat, const PersonsCopy& copy) {
+  std::optional<test_support::CopyingProgram> person;
+  if (!putPersonsCopy(copy, person)) {
+    return std::puts("at rest: the person's program did not copy"), false;
   }
   const std::string room = freshRoomNumber();
   SimClientProgram client(
@@ -292,56 +365,13 @@ bool benchRest(const std::string& program, const RestChat& chat, const PersonsCo
   if (!client.waitForWindow()) return std::puts("at rest: the client did not come up"), false;
   BrindelProgram brindel(program);
   if (!brindel.window()) return std::puts("at rest: Brindel did not come up"), false;
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(brindel.control(ControlId::编辑框_频道), WM_SETTEXT, 0,
-                      reinterpret_cast<LPARAM>(room.c_str()), SMTO_NORMAL, kSendTimeoutMs, &result);
-  const double start = nowMs();
-  SendMessageTimeoutA(brindel.control(ControlId::按钮1), BM_CLICK, 0, 0, SMTO_NORMAL,
-                      kSendTimeoutMs, &result);
-  const bool logged =
-      waitUntil([&] { return brindel.logRowCount() >= kBusyNames; }, kRunTimeoutMs, 100);
-  const double loggedAtMs = nowMs() - start;
   std::printf("at rest: %d notices of %d names and %d bytes of other lines, every switch off\n",
               chat.notices, kBusyNames, chat.fillerBytes);
   std::printf("  the person copied   %s\n", copy.what);
   std::printf("  program              %s\n", program.c_str());
-  if (!logged) {
-    std::printf("  rows logged          %d of %d: INCOMPLETE\n", brindel.logRowCount(), kBusyNames);
-    return false;
-  }
-  std::printf("  rows logged          %d after %.2f s from the start click\n", kBusyNames,
-              loggedAtMs / 1000);
+  if (!logEveryName(brindel, room)) return false;
   Sleep(kRestSettleMs);
-
-  // Several windows one after the other: the spread between them shows how far one is to be
-  // trusted on a machine that others share.
-  const std::vector<std::string> copies = client.textsOf("copy");
-  std::printf("  copy                 %s bytes\n", copies.empty() ? "?" : copies.back().c_str());
-  std::vector<double> perCycle;
-  bool measured = true;
-  for (int window = 0; window < kRestWindows; ++window) {
-    const std::size_t copiesBefore = client.countOf("copy");
-    const double from = nowMs();
-    const RestCpu cpu = sampleCpu(brindel, kRestMeasureMs);
-    const double elapsed = nowMs() - from;
-    const int cycles = int(client.countOf("copy") - copiesBefore);
-    measured = measured && cpu.totalMs >= 0 && cycles > 0;
-    perCycle.push_back(cycles > 0 ? cpu.totalMs / cycles : -1.0);
-    std::printf(
-        "  %.1f s at rest       %4.0f ms of CPU, %d cycles: %.1f %% of a core, %.1f ms per cycle\n",
-        elapsed / 1000, cpu.totalMs, cycles, 100 * cpu.totalMs / elapsed, perCycle.back());
-    if (cpu.bursts > 0 && cycles > cpu.bursts) {
-      std::printf("    of it %d bursts of %.0f ms in all; the other %d cycles %.1f ms per cycle\n",
-                  cpu.bursts, cpu.burstMs, cycles - cpu.bursts,
-                  (cpu.totalMs - cpu.burstMs) / (cycles - cpu.bursts));
-    }
-  }
-  std::sort(perCycle.begin(), perCycle.end());
-  std::printf("  CPU per cycle        median %.1f ms of %d windows (aim: under 10 ms)\n",
-              perCycle[perCycle.size() / 2], kRestWindows);
-  const int rows = brindel.logRowCount();
-  if (rows != kBusyNames) std::printf("  !! %d rows at the end\n", rows);
-  return measured && rows == kBusyNames;
+  return measureAtRest(brindel, client);
 }
 
 // Every chat at rest, against the program; the first with each of the person's copies.

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -163,83 +164,115 @@ struct Figures {
   int extracted = 0, left = 0, greeted = 0, scanned = 0, notices = 0, distinct = 0;
 };
 
+const Text& leftMarker() {
+  static const Text marker = gbk(u8"通知： [");
+  return marker;
+}
+
+const Text& rightMarker() {
+  static const Text marker = gbk(u8"] 进入 [");
+  return marker;
+}
+
+// How many of the names the history holds, with the dispatch after every step of the count
+// when one is given.
+int greetedBefore(const Workload& w, const TextArray& names,
+                  const std::function<void()>& dispatch = {}) {
+  int greeted = 0;
+  for (const Text& name : names) {
+    if (countOccurrences(w.history, name, false, dispatch) > 0) ++greeted;
+  }
+  return greeted;
+}
+
+// The three steps back to back, as the cycle runs them (each step pays for what the one before
+// it leaves behind, such as the memory that the freed match collection gives back); the names
+// they leave.
+TextArray timeThreeSteps(const Workload& w, Figures& run) {
+  TextArray names;
+  const double t0 = nowMs();
+  run.extracted = extractBetween(w.chat, leftMarker(), rightMarker(), names);
+  const double t1 = nowMs();
+  IntArray none;
+  run.left = removeDuplicates(names, none, 0);
+  const double t2 = nowMs();
+  run.greeted = greetedBefore(w, names);
+  const double t3 = nowMs();
+  run.extract = t1 - t0;
+  run.dedupe = t2 - t1;
+  run.history = t3 - t2;
+  return names;
+}
+
+// The history test with the cycle's message dispatch after every step.
+void timeDispatchingHistory(const Workload& w, const TextArray& names, Figures& run) {
+  const double t0 = nowMs();
+  const int greeted = greetedBefore(w, names, dispatchWaiting);
+  run.historyDispatch = nowMs() - t0;
+  if (greeted != run.greeted) std::printf("!! the dispatching history test differs\n");
+}
+
+// The floor.
+void timeByteScan(const Workload& w, Figures& run) {
+  const double t0 = nowMs();
+  run.scanned = byteScan(w.chat, leftMarker());
+  run.scan = nowMs() - t0;
+}
+
+// The plain one-element set, after a fresh extraction as in the three steps.
+void timeOneElementSet(const Workload& w, const TextArray& names, Figures& run) {
+  TextArray literal;
+  extractBetween(w.chat, leftMarker(), rightMarker(), literal);
+  IntArray none;
+  const double t0 = nowMs();
+  detail::removeDuplicates(literal, none, 0, 1);
+  run.dedupeOne = nowMs() - t0;
+  if (literal != names) std::printf("!! the one-element set differs\n");
+}
+
+// extractBetween's two parts on their own: the Execute and the reading of the captures.
+void timeExtractParts(const Workload& w, Figures& run) {
+  PatternMatcher matcher;
+  const double t0 = nowMs();
+  matcher.search(escapePattern(leftMarker()) + "([^\\n]*?)" + escapePattern(rightMarker()), w.chat);
+  const double t1 = nowMs();
+  const TextArray groups = matcher.allFirstGroups();
+  run.execute = t1 - t0;
+  run.collect = nowMs() - t1;
+}
+
+Figures timeOneRun(const Workload& w) {
+  Figures run;
+  const TextArray names = timeThreeSteps(w, run);
+  timeDispatchingHistory(w, names, run);
+  timeByteScan(w, run);
+  timeOneElementSet(w, names, run);
+  timeExtractParts(w, run);
+  return run;
+}
+
+// The series that each run times: of each, the median over the runs is the figure.
+constexpr double Figures::*kTimedSeries[] = {
+    &Figures::extract,   &Figures::execute, &Figures::collect,         &Figures::dedupe,
+    &Figures::dedupeOne, &Figures::history, &Figures::historyDispatch, &Figures::scan};
+
+// The counts are the last run's, the same in every run; the first run warms the objects up.
 Figures measure(const Workload& w, int runs) {
-  const Text left = gbk(u8"通知： [");
-  const Text right = gbk(u8"] 进入 [");
-  Figures f;
+  const Figures cold = timeOneRun(w);
+  std::vector<Figures> timed;
+  timed.reserve(static_cast<std::size_t>(runs));
+  for (int run = 1; run <= runs; ++run) timed.push_back(timeOneRun(w));
+  Figures f = timed.back();
+  for (double Figures::*series : kTimedSeries) {
+    std::vector<double> values;
+    for (const Figures& run : timed) values.push_back(run.*series);
+    f.*series = median(values);
+  }
+  f.coldExtract = cold.extract;
+  f.coldDedupe = cold.dedupe;
   f.bytes = w.chat.size();
   f.notices = w.notices;
   f.distinct = static_cast<int>(w.names.size());
-  std::vector<double> extract, execute, collect, dedupe, dedupeOne, history, historyDispatch, scan;
-  for (int run = 0; run <= runs; ++run) {
-    // The three steps back to back, as the cycle runs them (each step pays for what the one
-    // before it leaves behind, such as the memory that the freed match collection gives back).
-    TextArray names;
-    const double t0 = nowMs();
-    f.extracted = extractBetween(w.chat, left, right, names);
-    const double t1 = nowMs();
-    IntArray none;
-    f.left = removeDuplicates(names, none, 0);
-    const double t2 = nowMs();
-    int greeted = 0;
-    for (const Text& name : names) {
-      if (countOccurrences(w.history, name) > 0) ++greeted;
-    }
-    const double t3 = nowMs();
-    f.greeted = greeted;
-
-    // The history test with the cycle's message dispatch after every step.
-    int greetedDispatch = 0;
-    for (const Text& name : names) {
-      if (countOccurrences(w.history, name, false, dispatchWaiting) > 0) ++greetedDispatch;
-    }
-    const double t4 = nowMs();
-    if (greetedDispatch != greeted) std::printf("!! the dispatching history test differs\n");
-
-    // The floor.
-    f.scanned = byteScan(w.chat, left);
-    const double t5 = nowMs();
-
-    // The plain one-element set, after a fresh extraction as in the sequence above.
-    TextArray literal;
-    extractBetween(w.chat, left, right, literal);
-    const double o0 = nowMs();
-    detail::removeDuplicates(literal, none, 0, 1);
-    const double o1 = nowMs();
-    if (literal != names) std::printf("!! the one-element set differs\n");
-
-    // extractBetween's two parts on their own: the Execute and the reading of the captures.
-    double e0, e1, e2;
-    {
-      PatternMatcher matcher;
-      e0 = nowMs();
-      matcher.search(escapePattern(left) + "([^\\n]*?)" + escapePattern(right), w.chat);
-      e1 = nowMs();
-      const TextArray groups = matcher.allFirstGroups();
-      e2 = nowMs();
-    }
-    if (run == 0) {
-      f.coldExtract = t1 - t0;
-      f.coldDedupe = t2 - t1;
-      continue;
-    }
-    extract.push_back(t1 - t0);
-    dedupe.push_back(t2 - t1);
-    history.push_back(t3 - t2);
-    historyDispatch.push_back(t4 - t3);
-    scan.push_back(t5 - t4);
-    dedupeOne.push_back(o1 - o0);
-    execute.push_back(e1 - e0);
-    collect.push_back(e2 - e1);
-  }
-  f.extract = median(extract);
-  f.execute = median(execute);
-  f.collect = median(collect);
-  f.dedupe = median(dedupe);
-  f.dedupeOne = median(dedupeOne);
-  f.history = median(history);
-  f.historyDispatch = median(historyDispatch);
-  f.scan = median(scan);
   return f;
 }
 

@@ -55,7 +55,8 @@ class ClipboardKeeperTest : public ::testing::Test {
   }
 
   CopyingProgram client_{{u8"text=client chat"}};
-  ClipboardKeeper keeper_;
+  FollowingNarrower narrower_;  // as the desktop client owns it, for the late copy's text
+  ClipboardKeeper keeper_{narrower_};
 };
 
 TEST_F(ClipboardKeeperTest, TheOwnerIsTheProcessWhoseWindowCopied) {
@@ -138,7 +139,7 @@ TEST_F(ClipboardKeeperTest, ALargeFormatGivenBackStaysWhenTheKeeperGoes) {
   ASSERT_TRUE(person.copied());
   const ClipboardSnapshot before = clipboardSnapshot();
   ASSERT_GT(before.at(CF_DIB).size(), ClipboardKeeper::kPromisedAbove);
-  std::optional<ClipboardKeeper> going(std::in_place);
+  std::optional<ClipboardKeeper> going(std::in_place, narrower_);
   ASSERT_TRUE(going->keep(client()));
   person.close();
   ASSERT_TRUE(client_.copyAgain());
@@ -410,7 +411,7 @@ TEST_F(LateCopyTest, EndingCopyingWithNothingAskedLeavesTheClipboardAlone) {
 TEST_F(LateCopyTest, AKeeperGoingWaitsAWhileForACopyStillDue) {
   constexpr UINT kCopyAgain = WM_APP + 1;  // the copying program's own message
   CopyingProgram person({u8"text=便条"});
-  std::optional<ClipboardKeeper> going(std::in_place);
+  std::optional<ClipboardKeeper> going(std::in_place, narrower_);
   ASSERT_TRUE(going->keep(client()));
   going->copyAsked();
   going->giveBack(client());
@@ -418,7 +419,7 @@ TEST_F(LateCopyTest, AKeeperGoingWaitsAWhileForACopyStillDue) {
   going.reset();
   EXPECT_EQ(pastedText(), L"便条");
 
-  going.emplace();
+  going.emplace(narrower_);
   ASSERT_TRUE(going->keep(client()));
   going->copyAsked();
   going->giveBack(client());  // and the client never copies

@@ -88,8 +88,8 @@ class CrossProcessTest : public ::testing::Test {
       ASSERT_TRUE(bringToFront(target_)) << copy;
       pressChord('C', VK_CONTROL);
       const std::string expected = "copied " + std::to_string(copy);
-      EXPECT_TRUE(eventually([&] { return clipboardText() == expected; }, 3s))
-          << "chord " << copy << ": clipboard " << clipboardText();
+      EXPECT_TRUE(eventually([&] { return clipboardText(narrower_) == expected; }, 3s))
+          << "chord " << copy << ": clipboard " << clipboardText(narrower_);
     }
   }
 
@@ -98,6 +98,7 @@ class CrossProcessTest : public ::testing::Test {
   ChildProcess process_;
   HWND target_ = nullptr;
   PlainWindow own_{uniqueClassName("Own"), shown()};
+  FollowingNarrower narrower_;
 };
 
 TEST_F(CrossProcessTest, CopyChordReachesTheWindowBroughtToTheFront) {

@@ -1,7 +1,8 @@
-// The copy's steps as one routine: where each kind of client trouble ends it, that it ends at
-// once when told to, and what becomes of a copy that lands after the wait: the next copy takes it
-// right after its own Ctrl+C, and the period that the client check names for that is the one
-// with which a reception tick does so.
+// The copy's steps as one routine: the menu picks by the menu's size, the right clicks until it
+// shows, the looks at the clipboard until the client's copy is there; where each kind of client
+// trouble ends it, that it ends at once when told to, and what becomes of a copy that lands after
+// the wait: the next copy takes it right after its own Ctrl+C, and the period that the client check
+// names for that is the one with which a reception tick does so.
 
 #include "engine/copy_chat.h"
 
@@ -121,6 +122,139 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyEnds,
                                                  .chordPressed = true,
                                                  .leftUnanswered = false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// One copy, as a tick makes it, with no chord of an earlier copy left unanswered.
+class OneCopy : public testing::Test {
+ protected:
+  ChatCopy copyOnce() {
+    std::optional<std::uint32_t> unanswered;
+    return ChatCopier(client, FakeClient::kChannel).copy(unanswered);
+  }
+
+  CallLog log;
+  FakeClient client{log};
+};
+
+struct MenuCase {
+  std::int32_t height;
+  std::string firstPick;
+};
+
+class MenuPicks : public OneCopy, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
+  client.menuBox = {300, 200, 156, GetParam().height};
+  client.clipboard = "chat without notices\r\n";
+  copyOnce();
+  const std::string title = gbk(brindel::client::kMenuTitle);
+  const std::string openMenu[] = {"setTopmost(7)", "postMouse(7,880,215,2,1)",
+                                  "findTopWindow(QPopup," + title + ")", "windowBox(9)",
+                                  "setTopmost(9)"};
+  std::vector<std::string> expected{"takeLateCopy(7)"};
+  expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
+  expected.push_back(GetParam().firstPick);
+  expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
+  expected.insert(
+      expected.end(),
+      {"postMouseAt(9,40,65)", "clipboardSequence()", "setTopmost(7)", "keepPersonsClipboard(7)",
+       "bringToFront(7)", "keepPersonsClipboard(7)", "bringToFront(7)", "pressChord(67,17)",
+       "giveFrontBack()", "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
+       "clipboardSequence()", "givePersonsClipboardBack(7)"});
+  EXPECT_EQ(log.all(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownSizes, MenuPicks,
+                         testing::Values(MenuCase{158, "postMouseAt(9,20,85)"},
+                                         MenuCase{188, "postMouseAt(9,9,99)"}));
+
+TEST_F(OneCopy, RightClicksAgainWithAPauseUntilTheMenuShows) {
+  client.rightClicksPerMenu = 3;
+  client.clipboard = notice("A");
+  const ChatCopy copy = copyOnce();
+  EXPECT_EQ(log.count("postMouse"), 6u);
+  // 50 ms from one right click to the next, the menu looked for every 10 ms meanwhile.
+  std::vector<std::string> expected(10, "pumpWait(10)");
+  expected.push_back("postMouseAt(9,20,85)");
+  expected.insert(expected.end(), 10, "pumpWait(10)");
+  expected.push_back("postMouseAt(9,40,65)");
+  EXPECT_THAT(log.only({"pumpWait", "postMouseAt"}), testing::ElementsAreArray(expected));
+  EXPECT_EQ(copy.chat, notice("A"));
+}
+
+struct MenuTrouble {
+  const char* what;
+  int rightClicksPerMenu;
+  int menuOpenings;
+  WindowBox box;
+};
+
+class MenuBound : public OneCopy, public testing::WithParamInterface<MenuTrouble> {};
+
+// Without a menu of a known size the copy gives up after about two seconds: nothing is
+// clicked but the picks on known sizes, nothing is copied.
+TEST_P(MenuBound, GivesUpWithoutClickingAStrangeMenu) {
+  client.rightClicksPerMenu = GetParam().rightClicksPerMenu;
+  client.menuOpenings = GetParam().menuOpenings;
+  client.menuBox = GetParam().box;
+  client.clipboard = notice("A");
+  const ChatCopy copy = copyOnce();
+  const std::size_t picksMade = GetParam().menuOpenings == 1 ? 1 : 0;
+  EXPECT_EQ(copy.end, picksMade == 1 ? CopyEnd::NoSecondMenu : CopyEnd::NoFirstMenu);
+  EXPECT_EQ(log.count("postMouseAt"), picksMade);
+  EXPECT_EQ(log.count("pressChord") + log.count("clipboardText"), 0u);
+  EXPECT_EQ(log.count("postMouse"), 40 + picksMade);
+  EXPECT_GE(client.totalWaitMs(), 1500);
+  EXPECT_LE(client.totalWaitMs(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuBound,
+                         testing::Values(MenuTrouble{"NeverShown", 0, -1, {0, 0, 156, 158}},
+                                         MenuTrouble{"TooNarrow", 1, -1, {0, 0, 155, 158}},
+                                         MenuTrouble{"OtherHeight", 1, -1, {0, 0, 156, 187}},
+                                         MenuTrouble{"Turned", 1, -1, {0, 0, 158, 156}},
+                                         MenuTrouble{
+                                             "GoneForTheSecondPick", 1, 1, {0, 0, 156, 188}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The client writes the clipboard on its own thread and may still hold it open when its number
+// has changed: a read that finds no text is tried again, and the copy is read once it is there.
+TEST_F(OneCopy, ACopyStillBeingWrittenIsReadOnceItCanBe) {
+  client.clipboard = notice("A");
+  client.unreadableReads = 2;
+  std::optional<std::uint32_t> unanswered;
+  ChatCopier copier(client, FakeClient::kChannel);
+  EXPECT_EQ(copier.copy(unanswered).chat, notice("A"));
+  EXPECT_EQ(log.count("clipboardText"), 3u);
+
+  client.clipboard.clear();  // a copy that never holds text: no chat, within the bound
+  EXPECT_EQ(copier.copy(unanswered).end, CopyEnd::NoText);
+  EXPECT_GE(client.totalWaitMs(), 400);
+  EXPECT_LE(client.totalWaitMs(), 600);
+}
+
+// The client copies on its own thread, later than the chord: until the clipboard changes it
+// holds the previous copy or what the person copied, and it is not read.
+TEST_F(OneCopy, AClipboardThatDoesNotChangeIsNotRead) {
+  client.clipboard = notice("A");
+  client.copyDelayMs = -1;
+  const ChatCopy copy = copyOnce();
+  EXPECT_EQ(copy.end, CopyEnd::NoChange);
+  EXPECT_EQ(log.count("clipboardText"), 0u);
+  EXPECT_GE(client.totalWaitMs(), 400);
+  EXPECT_LE(client.totalWaitMs(), 600);
+}
+
+TEST_F(OneCopy, TheClipboardIsReadOnceTheCopyHasChangedIt) {
+  client.clipboard = notice("A");
+  client.copyDelayMs = 30;  // three looks, each 10 ms after the last
+  const ChatCopy copy = copyOnce();
+  EXPECT_THAT(
+      log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
+      ElementsAre("clipboardSequence()", "pressChord(67,17)", "clipboardSequence()", "pumpWait(10)",
+                  "clipboardSequence()", "pumpWait(10)", "clipboardSequence()", "pumpWait(10)",
+                  "clipboardSequence()", "clipboardText()", "clipboardSequence()"));
+  EXPECT_EQ(copy.chat, notice("A"));
+}
 
 // A client handles the posted right click a moment later, and a right click on its shown menu
 // opens it anew in its other size: a second right click made before the first was handled would

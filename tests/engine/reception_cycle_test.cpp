@@ -90,88 +90,43 @@ TEST_F(ReceptionCycleTest, NoChannelWindowRestoresThePeriod) {
   EXPECT_THAT(view.rows, IsEmpty());
 }
 
-struct MenuCase {
-  std::int32_t height;
-  std::string firstPick;
-};
-
-class MenuPicks : public ReceptionCycleTest, public testing::WithParamInterface<MenuCase> {};
-
-TEST_P(MenuPicks, FirstPickBySizeSecondAt40By65ThenCopy) {
-  client.menuBox = {300, 200, 156, GetParam().height};
-  client.clipboard = "chat without notices\r\n";
-  cycle.run();
-  const std::string title = gbk(brindel::client::kMenuTitle);
-  const std::string openMenu[] = {"setTopmost(7)", "postMouse(7,880,215,2,1)",
-                                  "findTopWindow(QPopup," + title + ")", "windowBox(9)",
-                                  "setTopmost(9)"};
-  std::vector<std::string> expected{"takeLateCopy(7)"};
-  expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
-  expected.push_back(GetParam().firstPick);
-  expected.insert(expected.end(), std::begin(openMenu), std::end(openMenu));
-  expected.insert(
-      expected.end(),
-      {"postMouseAt(9,40,65)", "clipboardSequence()", "setTopmost(7)", "keepPersonsClipboard(7)",
-       "bringToFront(7)", "keepPersonsClipboard(7)", "bringToFront(7)", "pressChord(67,17)",
-       "giveFrontBack()", "clipboardSequence()", "clipboardOwnedByProcessOf(7)", "clipboardText()",
-       "clipboardSequence()", "givePersonsClipboardBack(7)"});
-  EXPECT_EQ(log.except({"isStopped", "setTimerPeriod", "readText", "findWindowByTitlePart"}),
-            expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(KnownSizes, MenuPicks,
-                         testing::Values(MenuCase{158, "postMouseAt(9,20,85)"},
-                                         MenuCase{188, "postMouseAt(9,9,99)"}));
-
-TEST_F(ReceptionCycleTest, RightClicksAgainWithAPauseUntilTheMenuShows) {
-  client.rightClicksPerMenu = 3;
-  client.clipboard = notice("A");
-  cycle.run();
-  EXPECT_EQ(log.count("postMouse"), 6u);
-  // 50 ms from one right click to the next, the menu looked for every 10 ms meanwhile.
-  std::vector<std::string> expected(10, "pumpWait(10)");
-  expected.push_back("postMouseAt(9,20,85)");
-  expected.insert(expected.end(), 10, "pumpWait(10)");
-  expected.push_back("postMouseAt(9,40,65)");
-  EXPECT_THAT(log.only({"pumpWait", "postMouseAt"}), testing::ElementsAreArray(expected));
-  EXPECT_THAT(view.rows, SizeIs(1));
-}
-
-struct MenuTrouble {
+struct CopyTrouble {
   const char* what;
-  int rightClicksPerMenu;
-  int menuOpenings;
-  WindowBox box;
+  int rightClicksPerMenu = 1;
+  int menuOpenings = -1;
+  WindowBox menuBox{300, 200, 156, 158};
+  std::int32_t copyDelayMs = 0;
+  bool copyHoldsText = true;
 };
 
-class MenuBound : public ReceptionCycleTest, public testing::WithParamInterface<MenuTrouble> {};
+class CopyWithoutChat : public ReceptionCycleTest,
+                        public testing::WithParamInterface<CopyTrouble> {};
 
-// Without a menu of a known size the tick gives up after about two seconds: nothing is
-// copied or logged, and the next period tries again.
-TEST_P(MenuBound, AbandonsTheTickWithoutClickingAStrangeMenu) {
+// A copy that ends without the chat (copy_chat_test has how each ends) gives up the tick:
+// nothing is logged, and the next period tries again.
+TEST_P(CopyWithoutChat, LogsNothingAndSetsThePeriodAgain) {
   client.rightClicksPerMenu = GetParam().rightClicksPerMenu;
   client.menuOpenings = GetParam().menuOpenings;
-  client.menuBox = GetParam().box;
-  client.clipboard = notice("A");
+  client.menuBox = GetParam().menuBox;
+  client.copyDelayMs = GetParam().copyDelayMs;
+  client.clipboard = GetParam().copyHoldsText ? notice("A") : Text();
   cycle.run();
-  const std::size_t picksMade = GetParam().menuOpenings == 1 ? 1 : 0;
-  EXPECT_EQ(log.count("postMouseAt"), picksMade);
-  EXPECT_EQ(log.count("pressChord") + log.count("clipboardText"), 0u);
-  EXPECT_EQ(log.count("postMouse"), 40 + picksMade);
-  EXPECT_GE(client.totalWaitMs(), 1500);
-  EXPECT_LE(client.totalWaitMs(), 2000);
-  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
   EXPECT_THAT(view.rows, IsEmpty());
+  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuBound,
-                         testing::Values(MenuTrouble{"NeverShown", 0, -1, {0, 0, 156, 158}},
-                                         MenuTrouble{"TooNarrow", 1, -1, {0, 0, 155, 158}},
-                                         MenuTrouble{"OtherHeight", 1, -1, {0, 0, 156, 187}},
-                                         MenuTrouble{"Turned", 1, -1, {0, 0, 158, 156}},
-                                         MenuTrouble{
-                                             "GoneForTheSecondPick", 1, 1, {0, 0, 156, 188}}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyWithoutChat,
+    testing::Values(CopyTrouble{.what = "MenuNeverShown", .rightClicksPerMenu = 0},
+                    CopyTrouble{.what = "MenuTooNarrow", .menuBox = {0, 0, 155, 158}},
+                    CopyTrouble{.what = "MenuOfOtherHeight", .menuBox = {0, 0, 156, 187}},
+                    CopyTrouble{.what = "MenuTurned", .menuBox = {0, 0, 158, 156}},
+                    CopyTrouble{.what = "MenuGoneForTheSecondPick",
+                                .menuOpenings = 1,
+                                .menuBox = {0, 0, 156, 188}},
+                    CopyTrouble{.what = "ClipboardNeverChanges", .copyDelayMs = -1},
+                    CopyTrouble{.what = "CopyWithoutText", .copyHoldsText = false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ReceptionCycleTest, ClipboardWithoutNoticesLogsNothingAndRestoresThePeriod) {
   for (const Text& chat : {Text(), Text("hello\r\n")}) {
@@ -641,49 +596,6 @@ TEST_F(ReceptionCycleTest, ClientClosedDuringGreetingsLeavesRowsThatSayNotSent) 
   EXPECT_EQ(view.rows[2][3], gbk(u8"失败"));
   EXPECT_EQ(history(), "A\r\nB\r\nC\r\n");
   EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
-}
-
-// The client writes the clipboard on its own thread and may still hold it open when its number
-// has changed: a read that finds no text is tried again, and the copy is read once it is there.
-TEST_F(ReceptionCycleTest, ACopyStillBeingWrittenIsReadOnceItCanBe) {
-  client.clipboard = notice("A");
-  client.unreadableReads = 2;
-  cycle.run();
-  EXPECT_EQ(log.count("clipboardText"), 3u);
-  EXPECT_THAT(view.rows, SizeIs(1));
-
-  client.clipboard.clear();  // a copy that never holds text: no names, within the bound
-  cycle.run();
-  EXPECT_GE(client.totalWaitMs(), 400);
-  EXPECT_LE(client.totalWaitMs(), 600);
-  EXPECT_THAT(view.rows, SizeIs(1));
-  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500, 0, 500));
-}
-
-// The client copies on its own thread, later than the chord: until the clipboard changes it
-// holds the previous copy or what the person copied, and no name is read from it.
-TEST_F(ReceptionCycleTest, AClipboardThatDoesNotChangeYieldsNoNames) {
-  greetWith("Hi ", "");
-  client.clipboard = notice("A");
-  client.copyDelayMs = -1;
-  cycle.run();
-  EXPECT_EQ(log.count("clipboardText"), 0u);
-  EXPECT_THAT(view.rows, IsEmpty());
-  EXPECT_GE(client.totalWaitMs(), 400);
-  EXPECT_LE(client.totalWaitMs(), 600);
-  EXPECT_THAT(view.periodsSet(), ElementsAre(0, 500));
-}
-
-TEST_F(ReceptionCycleTest, TheClipboardIsReadOnceTheCopyHasChangedIt) {
-  client.clipboard = notice("A");
-  client.copyDelayMs = 30;  // three looks, each 10 ms after the last
-  cycle.run();
-  EXPECT_THAT(
-      log.only({"pressChord", "clipboardSequence", "pumpWait", "clipboardText"}),
-      ElementsAre("clipboardSequence()", "pressChord(67,17)", "clipboardSequence()", "pumpWait(10)",
-                  "clipboardSequence()", "pumpWait(10)", "clipboardSequence()", "pumpWait(10)",
-                  "clipboardSequence()", "clipboardText()", "clipboardSequence()"));
-  EXPECT_THAT(view.rows, SizeIs(1));
 }
 
 // The client copies later than the tick waits: that tick reads no names, and the copy, landed

@@ -43,24 +43,16 @@ std::optional<std::int32_t> ReportingClient::copyLateMs() const {
   return static_cast<std::int32_t>(*textAt_ - *chordAt_);
 }
 
-WindowHandle ReportingClient::findWindowByTitlePart(const Text& titlePart, const Text& className) {
-  return desktop_.findWindowByTitlePart(titlePart, className);
-}
-
 // A later look that finds no menu does not hide one that showed before.
 WindowHandle ReportingClient::findTopWindow(const Text& className, const Text& title,
                                             WindowHandle sameProcessAs) {
-  const WindowHandle window = desktop_.findTopWindow(className, title, sameProcessAs);
+  const WindowHandle window = ForwardingClient::findTopWindow(className, title, sameProcessAs);
   if (window != 0) menu_.window = window;
   return window;
 }
 
-void ReportingClient::setTopmost(WindowHandle window, bool topmost) {
-  desktop_.setTopmost(window, topmost);
-}
-
 WindowBox ReportingClient::windowBox(WindowHandle window) {
-  const WindowBox box = desktop_.windowBox(window);
+  const WindowBox box = ForwardingClient::windowBox(window);
   if (window == menu_.window) {
     menu_.box = box;
     menu_.layout = client::menuLayoutOfSize(box.width, box.height);
@@ -68,19 +60,15 @@ WindowBox ReportingClient::windowBox(WindowHandle window) {
   return box;
 }
 
-bool ReportingClient::windowExists(WindowHandle window) {
-  return desktop_.windowExists(window);
-}
-
 void ReportingClient::postMouse(WindowHandle target, std::int32_t x, std::int32_t y,
                                 MouseButton button, MouseAction action) {
   if (!firstRightClickAt_) firstRightClickAt_ = now();
   ++menu_.rightClicks;
-  desktop_.postMouse(target, x, y, button, action);
+  ForwardingClient::postMouse(target, x, y, button, action);
 }
 
 void ReportingClient::postMouseAt(WindowHandle target, std::int32_t x, std::int32_t y) {
-  desktop_.postMouseAt(target, x, y);
+  ForwardingClient::postMouseAt(target, x, y);
   if (target != menu_.window) return;
   const char* const which = ++picks_ == 1 ? "first" : "second";
   say("  shown after %d right click%s: %s", menu_.rightClicks, menu_.rightClicks == 1 ? "" : "s",
@@ -92,7 +80,7 @@ void ReportingClient::postMouseAt(WindowHandle target, std::int32_t x, std::int3
 }
 
 bool ReportingClient::bringToFront(WindowHandle window) {
-  const bool inFront = desktop_.bringToFront(window);
+  const bool inFront = ForwardingClient::bringToFront(window);
   // Asked twice before the chord; the chord's line says that the client was in front.
   if (!inFront) {
     say("  the channel window did not come to the front within %u ms: Ctrl+C not pressed, it "
@@ -102,16 +90,8 @@ bool ReportingClient::bringToFront(WindowHandle window) {
   return inFront;
 }
 
-void ReportingClient::beginTurn(WindowHandle client) {
-  desktop_.beginTurn(client);
-}
-
-void ReportingClient::giveFrontBack() {
-  desktop_.giveFrontBack();
-}
-
 bool ReportingClient::pressChord(std::int32_t key, std::int32_t modifier1) {
-  if (!desktop_.pressChord(key, modifier1)) {
+  if (!ForwardingClient::pressChord(key, modifier1)) {
     say("  Ctrl+C held back: another window came to the front as it was pressed");
     return false;
   }
@@ -120,48 +100,23 @@ bool ReportingClient::pressChord(std::int32_t key, std::int32_t modifier1) {
   return true;
 }
 
-std::uint32_t ReportingClient::clipboardSequence() {
-  return desktop_.clipboardSequence();
-}
-
 Text ReportingClient::clipboardText() {
-  Text text = desktop_.clipboardText();
+  Text text = ForwardingClient::clipboardText();
   if (chordAt_ && !textAt_ && !text.empty()) textAt_ = now();
   return text;
 }
 
-// The person's clipboard is kept and given back as Brindel does it.
-bool ReportingClient::clipboardOwnedByProcessOf(WindowHandle window) {
-  return desktop_.clipboardOwnedByProcessOf(window);
-}
-
-bool ReportingClient::keepPersonsClipboard(WindowHandle client) {
-  return desktop_.keepPersonsClipboard(client);
-}
-
-void ReportingClient::givePersonsClipboardBack(WindowHandle client) {
-  desktop_.givePersonsClipboardBack(client);
-}
-
 // A late copy is read as it lands, a moment before it is taken here.
 std::optional<Text> ReportingClient::takeLateCopy(WindowHandle client) {
-  std::optional<Text> late = desktop_.takeLateCopy(client);
+  std::optional<Text> late = ForwardingClient::takeLateCopy(client);
   if (late && chordAt_ && !textAt_) textAt_ = now();
   return late;
-}
-
-void ReportingClient::endCopying() {
-  desktop_.endCopying();
 }
 
 void ReportingClient::typeText(WindowHandle, const Text&) {}
 
 bool ReportingClient::sendKey(WindowHandle, std::int32_t) {
   return false;
-}
-
-void ReportingClient::pumpWait(std::int32_t milliseconds) {
-  desktop_.pumpWait(milliseconds);
 }
 
 }  // namespace brindel::check

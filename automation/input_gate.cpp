@@ -45,11 +45,14 @@ InputGate::InputGate() {
   std::future<bool> ready = installed.get_future();
   thread_ = std::thread([this, &installed] {
     threadId_ = GetCurrentThreadId();
+    // The thread's message queue made before anyone may post to it: a WM_QUIT posted to a
+    // thread without one is lost, and the gate's end would wait for this thread for good.
+    MSG message;
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     HINSTANCE module = GetModuleHandleW(nullptr);
     HHOOK keyboard = SetWindowsHookExW(WH_KEYBOARD_LL, keyboardHook, module, 0);
     HHOOK mouse = SetWindowsHookExW(WH_MOUSE_LL, mouseHook, module, 0);
     installed.set_value(keyboard != nullptr);
-    MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
     if (mouse) UnhookWindowsHookEx(mouse);
     if (keyboard) UnhookWindowsHookEx(keyboard);

@@ -152,9 +152,11 @@ class ReceptionCycle::Tick {
     if (!abandoned() && dispatchPending_) dispatchPending_();
   }
 
+  // Greeted only as a whole line of the history: a name inside a longer greeted name (张三 in
+  // 张三丰) is another person's.
   bool alreadyGreeted(const Text& name) {
     const Text history = view_.readText(controls::kHistoryBox);
-    return countOccurrences(history, name, false, [this] { dispatch(); }) > 0;
+    return holdsLine(history, name, [this] { dispatch(); });
   }
 
   Text greetingFor(const Text& name) {

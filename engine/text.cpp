@@ -9,6 +9,8 @@
 
 #include "engine/text.h"
 
+#include <string_view>
+
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -179,6 +181,45 @@ std::int32_t countOccurrences(const Text& text, const Text& needle, bool caseSen
     p = q;
   }
   return count;
+}
+
+namespace {
+
+// The same characters, ASCII letters of either case alike. A trail byte stands for itself even
+// where it looks like a letter: 81 41 and 81 61 are two characters.
+bool sameIgnoringAsciiCase(std::string_view one, std::string_view other) {
+  if (one.size() != other.size()) return false;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    const auto a = static_cast<Byte>(one[i]);
+    const auto b = static_cast<Byte>(other[i]);
+    if (isLeadByte(a)) {
+      if (a != b || i + 1 < one.size() && one[i + 1] != other[i + 1]) return false;
+      ++i;
+    } else if (lowerAscii(a) != lowerAscii(b)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool holdsLine(const Text& text, const Text& line, const std::function<void()>& between) {
+  constexpr int kLinesBetweenDispatches = 256;
+  const std::string_view all(text);
+  bool held = false;
+  int lines = 0;
+  for (std::size_t start = 0; start < all.size() && !held;) {
+    std::size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view candidate = all.substr(start, end - start);
+    if (!candidate.empty() && candidate.back() == '\r') candidate.remove_suffix(1);
+    held = sameIgnoringAsciiCase(candidate, line);
+    start = end + 1;
+    if (between && ++lines % kLinesBetweenDispatches == 0) between();
+  }
+  if (held && between) between();
+  return held;
 }
 
 // escapePattern. Nine replacement passes, one per character, would each walk the text by GBK

@@ -33,6 +33,11 @@ std::int32_t findText(const Text& haystack, const Text& needle,
 std::int32_t countOccurrences(const Text& text, const Text& needle, bool caseSensitive = false,
                               const std::function<void()>& between = {});
 
+// Whether one of the text's lines (ended by CR LF, LF, or the text's end) is line, ASCII letter
+// case ignored: a line that merely contains it does not count. between runs every few hundred
+// lines and once when the line is found (the caller's message dispatch).
+bool holdsLine(const Text& text, const Text& line, const std::function<void()>& between = {});
+
 // The text as a pattern fragment: ? * + [ ] ( ) { } get a backslash; trail bytes never do.
 Text escapePattern(const Text& text);
 

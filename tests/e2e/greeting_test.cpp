@@ -76,6 +76,21 @@ TEST_F(GreetingTest, StopForgetsTheGreetedSoThatTheNextStartGreetsAgain) {
   EXPECT_EQ(brindel.logRowCount(), 2);
 }
 
+// A short name inside a longer one is another person: 张三丰, then 张三 and 三, each greeted once.
+TEST_F(GreetingTest, ANameInsideAGreetedNameIsGreetedToo) {
+  SimClientProgram client(room_, noticesAt(0, {u8"张三丰", u8"张三", u8"三", u8"张三"}));
+  ASSERT_TRUE(client.waitForWindow());
+  BrindelProgram brindel;
+  ASSERT_TRUE(brindel.window());
+  brindel.startReception(room_);
+  ASSERT_TRUE(client.waitFor("sent", 3, kGreetingTimeoutMs));
+  ASSERT_TRUE(client.waitFor("copy", client.countOf("copy") + 4, kGreetingTimeoutMs));
+  EXPECT_THAT(client.textsOf("sent"),
+              ElementsAre(greetingFor(u8"张三丰"), greetingFor(u8"三"), greetingFor(u8"张三")));
+  EXPECT_EQ(brindel.logRowCount(), 3);
+  EXPECT_EQ(brindel.text(ControlId::超级编辑框1), gbk(u8"张三丰\r\n三\r\n张三\r\n"));
+}
+
 // GBK has no cat face: Brindel greets the name with one "?" in its place and the rest of the
 // line whole, logs it so, and greets it once.
 TEST_F(GreetingTest, ANameWithACharacterOutsideGbkIsGreetedWithAQuestionMarkInItsPlace) {

@@ -164,7 +164,7 @@ struct HistoryCase {
 
 class HistoryTest : public ReceptionCycleTest, public testing::WithParamInterface<HistoryCase> {};
 
-TEST_P(HistoryTest, NameFoundAnywhereInTheHistoryIgnoringCaseIsSkipped) {
+TEST_P(HistoryTest, OnlyANameTheHistoryHoldsAsAWholeLineIsSkipped) {
   view.texts[ControlId::超级编辑框1] = GetParam().history;
   view.checked.insert(ControlId::选择框1);
   client.clipboard = notice(GetParam().name);
@@ -179,12 +179,18 @@ TEST_P(HistoryTest, NameFoundAnywhereInTheHistoryIgnoringCaseIsSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryTest,
-                         testing::Values(HistoryCase{"ABCD\r\n", "bc", false},
-                                         HistoryCase{"ABCD\r\n", "ABCD", false},
+                         testing::Values(HistoryCase{"ABCD\r\n", "ABCD", false},
                                          HistoryCase{"ABCD\r\n", "abcd", false},
+                                         HistoryCase{"X\r\nABCD\r\nY\r\n", "aBcD", false},
+                                         HistoryCase{"ABCD\r\n", "bc", true},
+                                         HistoryCase{"ABCD\r\n", "ABC", true},
                                          HistoryCase{"ABCD\r\n", "BCDE", true},
-                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"张三"), false},
-                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"李四"), true}));
+                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"张三丰"), false},
+                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"张三"), true},
+                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"三"), true},
+                                         HistoryCase{gbk(u8"张三丰\r\n"), gbk(u8"李四"), true},
+                                         // 81 41 and 81 61: two characters, not one in two cases
+                                         HistoryCase{"\x81\x41\r\n", "\x81\x61", true}));
 
 TEST_F(ReceptionCycleTest, AllSwitchesOffLogsTimeAndDoneOnly) {
   client.clipboard = notice("A");

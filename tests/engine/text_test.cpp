@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "engine/gbk.h"
 
@@ -205,6 +206,47 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"too small", "-99999999999", INT32_MIN},
                     IntegerCase{"very long digit run", std::string(400, '9'), INT32_MAX},
                     IntegerCase{"leading zeros", "000000000000000000000012", 12}));
+
+struct LineCase {
+  const char* what;
+  Text text;
+  Text line;
+  bool held;
+};
+
+class HoldsLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(HoldsLineTest, OnlyAWholeLineCounts) {
+  int calls = 0;
+  EXPECT_EQ(holdsLine(GetParam().text, GetParam().line, [&] { ++calls; }), GetParam().held)
+      << GetParam().what;
+  if (GetParam().held) EXPECT_GT(calls, 0) << "the caller's dispatch never ran";
+}
+
+// A long history lets the caller's messages through while it is searched, found or not.
+TEST(HoldsLine, DispatchesWhileItSearchesALongText) {
+  Text history;
+  for (int line = 0; line < 3000; ++line) history += "x" + std::to_string(line) + "\r\n";
+  int calls = 0;
+  EXPECT_FALSE(holdsLine(history, "y", [&] { ++calls; }));
+  EXPECT_GE(calls, 3000 / 256);
+  EXPECT_TRUE(holdsLine(history, "X2999", [&] { ++calls; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HoldsLineTest,
+    testing::Values(
+        LineCase{"first of CR LF lines", "Ann\r\nBob\r\n", "Ann", true},
+        LineCase{"last line without its end", "Ann\r\nBob", "bob", true},
+        LineCase{"LF alone ends a line", "Ann\nBob\n", "BOB", true},
+        LineCase{"the start of a line", "Anna\r\n", "Ann", false},
+        LineCase{"the end of a line", "Joanna\r\n", "anna", false},
+        LineCase{"across a line break", "An\r\nn\r\n", "An\r\nn", false},
+        LineCase{"empty text", "", "Ann", false},
+        LineCase{"an empty line", "Ann\r\n\r\nBob\r\n", "", true},
+        LineCase{"a CJK name inside a longer one", gbk(u8"张三丰\r\n"), gbk(u8"张三"), false},
+        LineCase{"trail bytes keep their case", "\x81\x41\r\n", "\x81\x61", false},
+        LineCase{"after thousands of lines", std::string(3000 * 3, 'x') + "\r\nZ", "z", true}));
 
 }  // namespace
 }  // namespace brindel

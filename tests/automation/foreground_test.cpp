@@ -52,6 +52,16 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The window brought to the front as a person brings it; true once it is there.
+bool comesForward(HWND window) {
+  return eventually(
+      [window] {
+        takeForeground(window);
+        return GetForegroundWindow() == window;
+      },
+      5s);
+}
+
 // A window of this thread, shown, with a timer whose ticks count the messages that this thread
 // dispatched while a routine waited.
 class TickingWindow {
@@ -125,12 +135,7 @@ class UnwillingWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(target_, nullptr);
-    ASSERT_TRUE(eventually(
-        [this] {
-          takeForeground(own_.hwnd());
-          return GetForegroundWindow() == own_.hwnd();
-        },
-        5s));
+    ASSERT_TRUE(comesForward(own_.hwnd()));
   }
 
   TickingWindow own_;
@@ -193,12 +198,7 @@ TEST_F(UnwillingWindowTest, TheTickGoesOnPastAClientThatStaysBehind) {
 // counts the hung window as in front does not matter here; the time does.
 TEST(NotAnsweringWindow, BringToFrontGivesUpWithinItsBound) {
   TickingWindow own;
-  ASSERT_TRUE(eventually(
-      [&] {
-        takeForeground(own.hwnd());
-        return GetForegroundWindow() == own.hwnd();
-      },
-      5s));
+  ASSERT_TRUE(comesForward(own.hwnd()));
   HelperWindow helper("stop-answering");  // shown without taking the front, then hung
   ASSERT_NE(helper.hwnd(), nullptr);
   const auto start = Clock::now();
@@ -269,20 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
 // program's window, and the person's keys would follow it. Only bringToFront takes the front.
 TEST(RaisedWindow, SetTopmostLeavesTheFrontWhereItWas) {
   TickingWindow own;
-  ASSERT_TRUE(eventually(
-      [&] {
-        takeForeground(own.hwnd());
-        return GetForegroundWindow() == own.hwnd();
-      },
-      5s));
+  ASSERT_TRUE(comesForward(own.hwnd()));
   HelperWindow helper("");
   ASSERT_NE(helper.hwnd(), nullptr);
-  ASSERT_TRUE(eventually(
-      [&] {
-        takeForeground(own.hwnd());
-        return GetForegroundWindow() == own.hwnd();
-      },
-      5s));
+  ASSERT_TRUE(comesForward(own.hwnd()));
   for (int raise = 0; raise < 5; ++raise) setTopmost(helper.hwnd());
   EXPECT_FALSE(eventually([&] { return GetForegroundWindow() != own.hwnd(); }, 500ms))
       << "the raise gave the other program the front";
@@ -292,12 +282,7 @@ TEST(RaisedWindow, SetTopmostLeavesTheFrontWhereItWas) {
 // would wait for its thread; sendKey gives up within its bound and presses nothing.
 TEST(NotAnsweringWindow, SendKeyGivesUpWithinItsBoundAndPressesNothing) {
   TickingWindow own;
-  ASSERT_TRUE(eventually(
-      [&] {
-        takeForeground(own.hwnd());
-        return GetForegroundWindow() == own.hwnd();
-      },
-      5s));
+  ASSERT_TRUE(comesForward(own.hwnd()));
   HelperWindow helper("stop-answering");
   ASSERT_NE(helper.hwnd(), nullptr);
   KeyRecorder keys;
@@ -325,12 +310,7 @@ TEST_P(BringToFrontJoin, LeavesThisThreadsInputItsOwn) {
   ASSERT_NE(target, nullptr);
   // The front is another thread's window when the request is made: this thread must join it.
   RecordingWindow foreground({.visible = true});
-  ASSERT_TRUE(eventually(
-      [&] {
-        takeForeground(foreground.hwnd());
-        return GetForegroundWindow() == foreground.hwnd();
-      },
-      5s));
+  ASSERT_TRUE(comesForward(foreground.hwnd()));
 
   EXPECT_EQ(bringToFront(target), c.comesForward);
 

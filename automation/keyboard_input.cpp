@@ -109,7 +109,12 @@ bool sendKey(HWND window, std::int32_t key, std::int32_t count, bool extended) {
     // would get a lone release. The pauses of both come after.
     sendKeyEvent(record, extendedFlag);
     sendKeyEvent(record, extendedFlag | KEYEVENTF_KEYUP);
+    // Another window that took the front as the key went may have got it instead: counted as
+    // not pressed, so that nothing is typed onto a line that may still wait for its Enter.
+    const bool stayedInFront =
+        window == nullptr || GetForegroundWindow() == GetAncestor(window, GA_ROOT);
     pumpDelay(2 * kKeyPauseMs);
+    if (!stayedInFront) return false;
   }
   return true;
 }

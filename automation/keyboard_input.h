@@ -23,8 +23,9 @@ void typeText(HWND window, const Text& text);
 // releases key count times (at least once) through SendInput, pausing 50 ms with messages
 // dispatched after the focus change and 100 ms after each press and its release. Right before each
 // press the window's top-level window is brought to the front (bringToFront); when that fails no
-// more keys are pressed. False when a press was left out, or the window no longer exists or its
-// thread has stopped answering (then nothing at all is done).
+// more keys are pressed. False when a press was left out, another window had the front right
+// after a key went (it may have got the key), or the window no longer exists or its thread has
+// stopped answering (then nothing at all is done).
 bool sendKey(HWND window, std::int32_t key, std::int32_t count = 1, bool extended = false);
 
 // Whether a key message is one of the key events this thread injected (pressChord, sendKey):
